@@ -1,0 +1,253 @@
+// Host requests translated into operations of the plug-in. The dispatcher keeps
+// no state; everything lives in the plug-in object behind AEffect.object.
+//
+// Threads: any host thread may call it, but effProcessEvents, effSetSampleRate,
+// effSetBlockSize and effMainsChanged touch what a running block reads and must
+// not overlap one. effSetProgram and effSetChunk signal the block through the
+// reset request.
+#include "host/Dispatcher.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "framework/Plugin.h"
+#include "host/HostText.h"
+
+namespace rux {
+
+namespace {
+
+// Characters written at most, each followed by a NUL.
+constexpr size_t kProgramNameChars = 24;
+constexpr size_t kParamTextChars = 31;  // label, display and name
+constexpr size_t kEffectNameChars = 32;
+constexpr size_t kVendorChars = 64;
+constexpr size_t kProductChars = 64;
+constexpr size_t kPropertyLabelChars = 63;
+constexpr size_t kPropertyShortLabelChars = 7;
+
+constexpr int32_t kLastOpcode = effGetNumMidiOutputChannels;
+constexpr VstIntPtr kMidiChannels = 16;
+// Shown for a plug-in that declares no programs; it selects nothing.
+constexpr const char* kDefaultProgramName = "Default";
+
+bool inRange(int32_t index, int32_t count) { return index >= 0 && index < count; }
+
+// Float to int32 by truncation toward zero, saturating where the cast would be
+// undefined.
+int32_t truncateToInt32(float value) {
+    if (std::isnan(value)) return 0;
+    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    if (value >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(value);
+}
+
+VstIntPtr programNameIndexed(const Plugin& plugin, int32_t index, char* text) {
+    if (index < 0) return 0;
+    if (plugin.programs.empty()) {
+        if (index != 0) return 0;
+        if (text != nullptr) copyHostText(text, kDefaultProgramName, kProgramNameChars);
+        return 1;
+    }
+    if (index >= plugin.numPrograms()) return 0;
+    if (text != nullptr) copyHostText(text, plugin.programs[index].name.c_str(), kProgramNameChars);
+    return 1;
+}
+
+void currentProgramName(const Plugin& plugin, char* text) {
+    if (text == nullptr) return;
+    const char* source = "";
+    if (plugin.programs.empty()) {
+        source = kDefaultProgramName;
+    } else if (inRange(plugin.currentProgram, plugin.numPrograms())) {
+        source = plugin.programs[plugin.currentProgram].name.c_str();
+    }
+    copyHostText(text, source, kProgramNameChars);
+}
+
+// A choice by its exact label; anything else as a number in the parameter's
+// unit, where trailing text such as a unit is ignored.
+VstIntPtr parameterFromText(Plugin& plugin, int32_t index, const char* text) {
+    const ParamSpec& spec = plugin.params[index];
+    if (spec.kind == ParamKind::Choice) {
+        for (size_t k = 0; k < spec.choices.size(); ++k) {
+            if (spec.choices[k] == text) {
+                plugin.setParameterPlain(index, static_cast<float>(k));
+                return 1;
+            }
+        }
+        return 0;
+    }
+    char* end = nullptr;
+    const float value = static_cast<float>(std::strtod(text, &end));
+    if (end == text || std::isnan(value)) return 0;
+    plugin.setParameterPlain(index, value);
+    return 1;
+}
+
+// Pins are numbered from 1 for the host; each even pin with a partner after it
+// starts a stereo pair.
+VstIntPtr pinProperties(int32_t index, int32_t count, const char* prefix, void* ptr) {
+    if (index < 0 || ptr == nullptr || index >= count) return 0;
+    auto* pin = static_cast<VstPinProperties*>(ptr);
+    std::memset(pin, 0, sizeof *pin);
+    std::snprintf(pin->label, sizeof pin->label, "%s %d", prefix, index + 1);
+    // Formatted in full first; the record's eight bytes take what fits.
+    char shortLabel[24];
+    std::snprintf(shortLabel, sizeof shortLabel, "%s%d", prefix, index + 1);
+    copyHostText(pin->shortLabel, shortLabel, sizeof pin->shortLabel - 1);
+    pin->flags = kVstPinIsActive;
+    if (index % 2 == 0 && index + 1 < count) pin->flags |= kVstPinIsStereo;
+    return 1;
+}
+
+VstIntPtr parameterProperties(const Plugin& plugin, int32_t index, void* ptr) {
+    if (ptr == nullptr) return 0;
+    const ParamSpec& spec = plugin.params[index];
+    auto* properties = static_cast<VstParameterProperties*>(ptr);
+    std::memset(properties, 0, sizeof *properties);
+    copyHostText(properties->label, spec.name.c_str(), kPropertyLabelChars);
+    copyHostText(properties->shortLabel, spec.name.c_str(), kPropertyShortLabelChars);
+    switch (spec.kind) {
+    case ParamKind::Integer:
+    case ParamKind::Choice:
+        properties->flags = kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
+        properties->minInteger = truncateToInt32(spec.minValue);
+        properties->maxInteger = truncateToInt32(spec.maxValue);
+        properties->stepInteger = 1;
+        properties->largeStepInteger = 1;
+        break;
+    case ParamKind::Toggle:
+        properties->flags = kVstParameterIsSwitch;
+        break;
+    case ParamKind::Continuous:
+        break;
+    }
+    return 1;
+}
+
+VstIntPtr canDo(const Plugin& plugin, const char* text) {
+    const bool midiIn = plugin.isSynth || plugin.receivesMidi;
+    if (std::strcmp(text, "receiveVstEvents") == 0 || std::strcmp(text, "receiveVstMidiEvent") == 0) {
+        return midiIn ? 1 : -1;
+    }
+    if (std::strcmp(text, "sendVstEvents") == 0 || std::strcmp(text, "sendVstMidiEvent") == 0) {
+        return plugin.sendsMidi ? 1 : -1;
+    }
+    if (std::strcmp(text, "receiveVstTimeInfo") == 0) return 1;
+    if (std::strcmp(text, "bypass") == 0 || std::strcmp(text, "offline") == 0) return -1;
+    return 0;
+}
+
+VstIntPtr handle(Plugin& plugin, AEffect* effect, int32_t opcode, int32_t index, VstIntPtr value,
+                 void* ptr, float opt) {
+    char* text = static_cast<char*>(ptr);
+    const bool paramIndex = inRange(index, plugin.numParams());
+    switch (opcode) {
+    case effClose:
+        delete &plugin;
+        std::free(effect);
+        return 0;
+    case effSetProgram:
+        plugin.setProgram(static_cast<int32_t>(value));
+        return 0;
+    case effGetProgram:
+        return plugin.currentProgram;
+    case effGetProgramName:
+        currentProgramName(plugin, text);
+        return 0;
+    case effGetParamLabel:
+        if (paramIndex && text != nullptr) copyHostText(text, plugin.params[index].unit.c_str(), kParamTextChars);
+        return 0;
+    case effGetParamDisplay:
+        if (paramIndex && text != nullptr) {
+            copyHostText(text, plugin.getParameterText(index).c_str(), kParamTextChars);
+        }
+        return 0;
+    case effGetParamName:
+        if (paramIndex && text != nullptr) copyHostText(text, plugin.params[index].name.c_str(), kParamTextChars);
+        return 0;
+    case effSetSampleRate:
+        plugin.sampleRate = opt;
+        plugin.prepared = false;
+        return 0;
+    case effSetBlockSize:
+        plugin.maxBlockSize = static_cast<int32_t>(value);
+        plugin.prepared = false;
+        return 0;
+    case effMainsChanged:
+        if (value != 0) plugin.resume();
+        return 0;
+    case effGetChunk: {
+        if (ptr == nullptr) return 0;
+        const std::vector<uint8_t>& chunk = plugin.getChunk();
+        *static_cast<void**>(ptr) = const_cast<uint8_t*>(chunk.data());
+        return static_cast<VstIntPtr>(chunk.size());
+    }
+    case effSetChunk:
+        return plugin.setChunk(ptr, value) ? 1 : 0;
+    case effProcessEvents:
+        plugin.receiveEvents(static_cast<const VstEvents*>(ptr));
+        return 1;
+    case effCanBeAutomated:
+        return paramIndex && plugin.params[index].automatable ? 1 : 0;
+    case effString2Parameter:
+        return paramIndex && text != nullptr ? parameterFromText(plugin, index, text) : 0;
+    case effGetProgramNameIndexed:
+        return programNameIndexed(plugin, index, text);
+    case effGetInputProperties:
+        return pinProperties(index, plugin.numInputs, "In", ptr);
+    case effGetOutputProperties:
+        return pinProperties(index, plugin.numOutputs, "Out", ptr);
+    case effGetPlugCategory:
+        return plugin.isSynth ? kPlugCategSynth : kPlugCategEffect;
+    case effGetEffectName:
+        if (text != nullptr) copyHostText(text, plugin.name, kEffectNameChars);
+        return 1;
+    case effGetVendorString:
+        if (text != nullptr) copyHostText(text, plugin.vendor, kVendorChars);
+        return 1;
+    case effGetProductString:
+        if (text != nullptr) copyHostText(text, plugin.name, kProductChars);
+        return 1;
+    case effGetVendorVersion:
+        return plugin.version;
+    case effCanDo:
+        return text != nullptr ? canDo(plugin, text) : 0;
+    case effGetTailSize:
+        return plugin.tailSize;
+    case effGetParameterProperties:
+        return paramIndex ? parameterProperties(plugin, index, ptr) : 0;
+    case effGetVstVersion:
+        return kVstVersion;
+    case effSetProcessPrecision:
+        return value == kVstProcessPrecision32 ? 1 : 0;
+    case effGetNumMidiInputChannels:
+        return plugin.isSynth || plugin.receivesMidi ? kMidiChannels : 0;
+    case effGetNumMidiOutputChannels:
+        return plugin.sendsMidi ? kMidiChannels : 0;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+VstIntPtr dispatchRequest(AEffect* effect, int32_t opcode, int32_t index, VstIntPtr value, void* ptr,
+                          float opt) {
+    if (effect == nullptr || effect->object == nullptr) return 0;
+    if (opcode < effClose || opcode > kLastOpcode) return 0;
+    // No exception reaches the host: a request that fails, for instance on an
+    // allocation while building a text or the chunk, answers 0.
+    try {
+        return handle(*static_cast<Plugin*>(effect->object), effect, opcode, index, value, ptr, opt);
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // namespace rux

@@ -1,0 +1,72 @@
+// The host record and its three direct routines: parameter moves, parameter
+// reads and audio. Each finds the plug-in through AEffect.object.
+#include "host/HostRecord.h"
+
+#include <cstdlib>
+
+#include "host/Dispatcher.h"
+
+namespace rux {
+
+namespace {
+
+Plugin* pluginOf(AEffect* effect) { return effect != nullptr ? static_cast<Plugin*>(effect->object) : nullptr; }
+
+// Any host thread. Nothing is reported back to the host.
+void setParameter(AEffect* effect, int32_t index, float value) {
+    Plugin* plugin = pluginOf(effect);
+    if (plugin == nullptr) return;
+    try {
+        plugin->setParameterNormalized(index, value);
+    } catch (...) {
+        // An effect's change handler that throws loses that notification only.
+    }
+}
+
+// Any host thread.
+float getParameter(AEffect* effect, int32_t index) {
+    const Plugin* plugin = pluginOf(effect);
+    return plugin != nullptr ? plugin->getParameterNormalized(index) : 0.0f;
+}
+
+// Audio thread. An empty block is no block: nothing is prepared, reset,
+// cleared or consumed.
+void processReplacing(AEffect* effect, float** inputs, float** outputs, int32_t numFrames) {
+    if (numFrames < 1) return;
+    Plugin* plugin = pluginOf(effect);
+    if (plugin == nullptr) return;
+    try {
+        plugin->processBlock(inputs, outputs, numFrames);
+    } catch (...) {
+        // The host's audio thread must go on; the next block tries again.
+    }
+}
+
+}  // namespace
+
+AEffect* createHostRecord(std::unique_ptr<Plugin> plugin, audioMasterCallback hostCallback) {
+    // calloc and free, so the record is plain zero-filled memory whatever the host
+    // does with its reserved fields.
+    auto* effect = static_cast<AEffect*>(std::calloc(1, sizeof(AEffect)));
+    if (effect == nullptr) return nullptr;
+    effect->magic = kEffectMagic;
+    effect->dispatcher = dispatchRequest;
+    effect->setParameter = setParameter;
+    effect->getParameter = getParameter;
+    effect->numPrograms = plugin->programs.empty() ? 1 : plugin->numPrograms();
+    effect->numParams = plugin->numParams();
+    effect->numInputs = plugin->numInputs;
+    effect->numOutputs = plugin->numOutputs;
+    effect->flags = effFlagsCanReplacing | effFlagsProgramChunks | (plugin->isSynth ? effFlagsIsSynth : 0);
+    effect->initialDelay = plugin->initialDelay;
+    effect->ioRatio = 1.0f;
+    effect->uniqueID = plugin->uniqueId;
+    effect->version = plugin->version;
+    effect->processReplacing = processReplacing;
+    plugin->effect = effect;
+    plugin->hostCallback = hostCallback;
+    effect->object = plugin.release();
+    return effect;
+}
+
+}  // namespace rux

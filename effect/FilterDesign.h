@@ -1,0 +1,13 @@
+// Biquad coefficients after the Audio EQ Cookbook (R. Bristow-Johnson). Each
+// function sets the five coefficients of a section and leaves its state alone.
+#pragma once
+
+#include "effect/Biquad.h"
+
+// Peaking boost or cut of gainDb at centreHz; twoQ is 2 x Q. The centre is
+// kept between 1 Hz and 0.49 x the sample rate.
+void designPeaking(Biquad& filter, float sampleRate, float centreHz, float twoQ, float gainDb);
+
+// Low-pass at cornerHz with 2Q = 1.414; the corner is kept between 1 Hz and
+// 0.49 x the sample rate.
+void designLowPass(Biquad& filter, float sampleRate, float cornerHz);

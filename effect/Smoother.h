@@ -1,0 +1,30 @@
+// Per-sample one-pole glide of a control value towards its target.
+#pragma once
+
+#include <cmath>
+
+struct Smoother {
+    // Below this distance the value snaps onto the target.
+    static constexpr float kSnap = 1e-6f;
+
+    float value = 0.0f;
+    float target = 0.0f;
+    float coeff = 1.0f;  // fraction of the remaining distance covered per sample
+
+    float step() {
+        value = value + coeff * (target - value);
+        if (std::fabs(target - value) < kSnap) value = target;
+        return value;
+    }
+
+    void jumpTo(float v) {
+        target = v;
+        value = v;
+    }
+
+    // Coefficient for a time constant of the given number of samples; one
+    // sample or less means no smoothing at all.
+    static float coefficientFor(float samples) {
+        return samples <= 1.0f ? 1.0f : 1.0f - expf(-1.0f / samples);
+    }
+};

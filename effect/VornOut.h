@@ -1,0 +1,42 @@
+// VornOut: makes a stereo signal louder and denser under one control, "Vorn".
+// Per channel: two peaking boosts, drive into a soft clipper with a little
+// even-harmonic colour, a DC blocker and a low-pass, blended with the dry
+// signal and scaled by "Volume".
+#pragma once
+
+#include "effect/Biquad.h"
+#include "effect/DcBlocker.h"
+#include "effect/Smoother.h"
+#include "framework/Plugin.h"
+
+class VornOut : public rux::Plugin {
+public:
+    // Parameter indices, in declaration order.
+    static constexpr int kVolume = 0;  // dB
+    static constexpr int kVorn = 1;    // %
+
+    VornOut();
+
+    // Audio thread (or the switching-on thread): rate-dependent constants, then reset.
+    void prepare(double sampleRate, int maxBlockSize) override;
+    // Audio thread (or the switching-on thread): clear filter states and jump
+    // to the current parameter values.
+    void reset() override;
+    // Audio thread: one block. A null input array or channel reads as silence;
+    // nothing is written to a null output channel.
+    void process(rux::ProcessContext& context) override;
+
+    // Signal-chain state; index 0 is the left channel, 1 the right.
+    double preparedRate = 44100.0;
+    float coeffAmount = -1.0f;  // amount the coefficients were computed for; -1 forces a computation
+    Biquad lowPeak[2];
+    Biquad presencePeak[2];
+    Biquad lowPass[2];
+    DcBlocker dcBlock[2];
+    Smoother amount;  // "Vorn" as a fraction, 0 to 1, shared by both channels
+    Smoother gain;    // "Volume" as a linear factor, shared by both channels
+
+private:
+    void readTargets();
+    void updateCoefficients(float a);
+};

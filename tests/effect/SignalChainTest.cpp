@@ -1,0 +1,284 @@
+// VornOut::process: exact identities, smoothing, resets, the non-finite
+// guard and the channel plumbing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "EffectHarness.h"
+
+namespace {
+
+constexpr int kBlock = 256;
+
+bool sameCoefficients(const Biquad& x, const Biquad& y) {
+    return x.b0 == y.b0 && x.b1 == y.b1 && x.b2 == y.b2 && x.a1 == y.a1 && x.a2 == y.a2;
+}
+
+}  // namespace
+
+TEST(SignalChain, AmountZeroIsGainTimesInputWhileTheFiltersRun) {
+    auto fx = makePrepared(48000);
+    fx->setParameterPlain(VornOut::kVolume, -6.0f);
+    fx->reset();
+    const std::vector<float> in = noise(kBlock, 1.5f, 1);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    runStereo(*fx, in.data(), in.data(), outL.data(), outR.data(), kBlock);
+
+    // A host move down to 0 %: once the smoothed amount has settled on 0 the
+    // output is the gain times the input, bit for bit.
+    fx->setParameterPlain(VornOut::kVorn, 0.0f);
+    for (int i = 0; i < 200 && fx->amount.value != 0.0f; ++i) {
+        runStereo(*fx, in.data(), in.data(), outL.data(), outR.data(), kBlock);
+    }
+    ASSERT_EQ(fx->amount.value, 0.0f);
+    const float g = fx->gain.value;
+    EXPECT_EQ(g, powf(10.0f, fx->getParameterPlain(VornOut::kVolume) * 0.05f));
+
+    const std::vector<float> left = noise(kBlock, 1.5f, 2), right = noise(kBlock, 0.5f, 3);
+    runStereo(*fx, left.data(), right.data(), outL.data(), outR.data(), kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_EQ(outL[i], g * left[i]) << i;
+        ASSERT_EQ(outR[i], g * right[i]) << i;
+    }
+    EXPECT_NE(fx->lowPeak[0].z1, 0.0f);  // the filters kept running
+    EXPECT_NE(fx->dcBlock[1].state, 0.0f);
+}
+
+TEST(SignalChain, NoVornAtZeroDecibelsPassesTheInput) {
+    auto fx = makePrepared(44100);
+    fx->setProgram(4);  // "No Vorn": 0 dB, 0 %
+    takePendingReset(*fx);
+    const std::vector<float> left = noise(kBlock, 4.0f, 4), right = noise(kBlock, 0.01f, 5);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    runStereo(*fx, left.data(), right.data(), outL.data(), outR.data(), kBlock);
+    EXPECT_EQ(outL, left);
+    EXPECT_EQ(outR, right);
+}
+
+TEST(SignalChain, SmoothingTimeConstants) {
+    struct Case {
+        double fs;
+        int param;
+        float from, to;
+        double seconds;
+    };
+    for (const Case c :
+         {Case{48000, VornOut::kVorn, 0, 100, 0.040}, Case{44100, VornOut::kVorn, 100, 0, 0.040},
+          Case{48000, VornOut::kVolume, 0, 6, 0.020}, Case{96000, VornOut::kVolume, 0, -12, 0.020}}) {
+        SCOPED_TRACE(testing::Message() << c.fs << " Hz, parameter " << c.param << " to " << c.to);
+        auto fx = makePrepared(c.fs);
+        fx->setParameterPlain(c.param, c.from);
+        fx->reset();
+        const Smoother& s = c.param == VornOut::kVorn ? fx->amount : fx->gain;
+        const float start = s.value;
+        fx->setParameterPlain(c.param, c.to);
+
+        std::vector<float> silence(16, 0.0f), out(16);
+        const int frames = static_cast<int>(std::lround(c.fs * c.seconds));
+        for (int done = 0; done < frames; done += 16) {
+            runStereo(*fx, silence.data(), silence.data(), out.data(), out.data(),
+                      std::min(16, frames - done));
+        }
+        // One time constant covers 1 - 1/e of the step.
+        EXPECT_NEAR((s.value - start) / (s.target - start), 1 - std::exp(-1.0), 2e-3);
+    }
+}
+
+TEST(SignalChain, CoefficientsFollowTheSmoothedAmountInStepsAboveTheThreshold) {
+    auto fx = makePrepared(48000);
+    fx->setParameterPlain(VornOut::kVorn, 0.0f);
+    fx->reset();
+    const std::vector<float> in = noise(kBlock, 0.5f, 6);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    runStereo(*fx, in.data(), in.data(), outL.data(), outR.data(), 64);
+    EXPECT_EQ(fx->coeffAmount, 0.0f);  // computed on the first block after reset
+
+    fx->setParameterPlain(VornOut::kVorn, 100.0f);
+    int refreshes = 0, blocks = 0;
+    for (int n : {1, 3, 16, 64, 7, 128, 32, 5, 256, 2}) {
+        for (int repeat = 0; repeat < 20; ++repeat, ++blocks) {
+            const float before = fx->amount.value;
+            const float lastComputed = fx->coeffAmount;
+            const Biquad lowPass = fx->lowPass[0];
+            runStereo(*fx, in.data(), in.data(), outL.data(), outR.data(), n);
+            if (std::fabs(before - lastComputed) > 0.002f) {
+                // Computed from the amount the previous block left, not the target.
+                ASSERT_EQ(fx->coeffAmount, before) << blocks;
+                ++refreshes;
+            } else {
+                ASSERT_EQ(fx->coeffAmount, lastComputed) << blocks;
+                ASSERT_TRUE(sameCoefficients(fx->lowPass[0], lowPass)) << blocks;
+            }
+        }
+    }
+    EXPECT_GT(refreshes, 20);
+    EXPECT_LT(refreshes, blocks);
+}
+
+TEST(SignalChain, ProgramChangeJumpsAndRestartsTheFilters) {
+    auto fx = makePrepared(48000);
+    const std::vector<float> left = noise(kBlock, 0.8f, 7), right = noise(kBlock, 0.8f, 8);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    runStereo(*fx, left.data(), right.data(), outL.data(), outR.data(), kBlock);
+    EXPECT_FLOAT_EQ(fx->amount.value, 0.5f);
+
+    fx->setProgram(3);  // "Max Vorn"
+    takePendingReset(*fx);
+    runStereo(*fx, left.data(), right.data(), outL.data(), outR.data(), kBlock);
+    EXPECT_EQ(fx->amount.value, 1.0f);
+    EXPECT_EQ(fx->coeffAmount, 1.0f);
+
+    // The same block through a fresh instance on that program: identical,
+    // so nothing of the earlier audio survived.
+    auto fresh = makePrepared(48000);
+    fresh->setProgram(3);
+    takePendingReset(*fresh);
+    std::vector<float> freshL(kBlock), freshR(kBlock);
+    runStereo(*fresh, left.data(), right.data(), freshL.data(), freshR.data(), kBlock);
+    EXPECT_EQ(outL, freshL);
+    EXPECT_EQ(outR, freshR);
+}
+
+TEST(SignalChain, NonFiniteInputSilencesTheChannelUntilReset) {
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()}) {
+        for (float vorn : {0.0f, 60.0f}) {
+            SCOPED_TRACE(testing::Message() << bad << " at " << vorn << " %");
+            auto fx = makePrepared(44100);
+            fx->setParameterPlain(VornOut::kVorn, vorn);
+            fx->reset();
+            std::vector<float> left = noise(kBlock, 0.5f, 9);
+            const std::vector<float> right = noise(kBlock, 0.5f, 10), clean = left;
+            left[100] = bad;
+            std::vector<float> outL(kBlock), outR(kBlock);
+            runStereo(*fx, left.data(), right.data(), outL.data(), outR.data(), kBlock);
+            for (int i = 0; i < 100; ++i) ASSERT_NE(outL[i], 0.0f) << i;
+            for (int i = 100; i < kBlock; ++i) ASSERT_EQ(outL[i], 0.0f) << i;
+            for (float y : outR) ASSERT_TRUE(std::isfinite(y) && y != 0.0f);  // the other channel plays on
+
+            runStereo(*fx, clean.data(), right.data(), outL.data(), outR.data(), kBlock);
+            EXPECT_EQ(outL, std::vector<float>(kBlock, 0.0f));
+
+            fx->reset();
+            runStereo(*fx, clean.data(), right.data(), outL.data(), outR.data(), kBlock);
+            for (float y : outL) ASSERT_TRUE(std::isfinite(y) && y != 0.0f);
+        }
+    }
+}
+
+// A stereo run of the same instance history to compare the other layouts with.
+class ChannelLayout : public testing::Test {
+protected:
+    void SetUp() override {
+        left = noise(kBlock, 0.9f, 11);
+        right = noise(kBlock, 0.9f, 12);
+        warmL = noise(kBlock, 0.9f, 13);
+        warmR = noise(kBlock, 0.9f, 14);
+        expectedL.resize(kBlock);
+        expectedR.resize(kBlock);
+        auto fx = warmedUp();
+        runStereo(*fx, left.data(), right.data(), expectedL.data(), expectedR.data(), kBlock);
+    }
+
+    // After one block of signal, so the states are not silent.
+    std::unique_ptr<VornOut> warmedUp() {
+        auto fx = makePrepared(48000);
+        fx->setParameterPlain(VornOut::kVorn, 90.0f);
+        std::vector<float> outL(kBlock), outR(kBlock);
+        runStereo(*fx, warmL.data(), warmR.data(), outL.data(), outR.data(), kBlock);
+        return fx;
+    }
+
+    std::vector<float> left, right, warmL, warmR, expectedL, expectedR;
+};
+
+TEST_F(ChannelLayout, MonoInputFeedsBothChannels) {
+    auto stereo = warmedUp();
+    auto mono = warmedUp();
+    std::vector<float> sL(kBlock), sR(kBlock), mL(kBlock), mR(kBlock);
+    runStereo(*stereo, left.data(), left.data(), sL.data(), sR.data(), kBlock);
+    float* inputs[1] = {left.data()};
+    float* outputs[2] = {mL.data(), mR.data()};
+    runBlock(*mono, inputs, outputs, kBlock, 1, 2);
+    EXPECT_EQ(mL, sL);
+    EXPECT_EQ(mR, sR);
+}
+
+TEST_F(ChannelLayout, SingleOutputHoldsTheRightChannel) {
+    auto fx = warmedUp();
+    std::vector<float> out(kBlock);
+    float* inputs[2] = {left.data(), right.data()};
+    float* outputs[1] = {out.data()};
+    runBlock(*fx, inputs, outputs, kBlock, 2, 1);
+    EXPECT_EQ(out, expectedR);
+}
+
+TEST_F(ChannelLayout, InPlaceProcessing) {
+    auto fx = warmedUp();
+    std::vector<float> l = left, r = right;
+    runStereo(*fx, l.data(), r.data(), l.data(), r.data(), kBlock);
+    EXPECT_EQ(l, expectedL);
+    EXPECT_EQ(r, expectedR);
+    // Crossed: each output buffer is the other channel's input.
+    fx = warmedUp();
+    l = left, r = right;
+    runStereo(*fx, l.data(), r.data(), r.data(), l.data(), kBlock);
+    EXPECT_EQ(r, expectedL);
+    EXPECT_EQ(l, expectedR);
+}
+
+TEST_F(ChannelLayout, MissingInputsReadAsSilence) {
+    const std::vector<float> zeros(kBlock, 0.0f);
+    std::vector<float> silentL(kBlock), silentR(kBlock), outL(kBlock), outR(kBlock);
+    auto fx = warmedUp();
+    runStereo(*fx, zeros.data(), zeros.data(), silentL.data(), silentR.data(), kBlock);
+
+    fx = warmedUp();
+    float* outputs[2] = {outL.data(), outR.data()};
+    runBlock(*fx, nullptr, outputs, kBlock);
+    EXPECT_EQ(outL, silentL);
+    EXPECT_EQ(outR, silentR);
+
+    // A missing right channel only silences the right.
+    std::vector<float> withSilentR(kBlock);
+    fx = warmedUp();
+    runStereo(*fx, left.data(), zeros.data(), outL.data(), withSilentR.data(), kBlock);
+    fx = warmedUp();
+    float* inputs[2] = {left.data(), nullptr};
+    runBlock(*fx, inputs, outputs, kBlock);
+    EXPECT_EQ(outL, expectedL);
+    EXPECT_EQ(outR, withSilentR);
+
+    // A missing mono channel silences both.
+    fx = warmedUp();
+    float* mono[1] = {nullptr};
+    runBlock(*fx, mono, outputs, kBlock, 1, 2);
+    EXPECT_EQ(outL, silentL);
+    EXPECT_EQ(outR, silentR);
+}
+
+TEST_F(ChannelLayout, NullOutputsAreLeftAloneWhileTheChainRuns) {
+    auto fx = warmedUp();
+    std::vector<float> outL(kBlock);
+    float* inputs[2] = {left.data(), right.data()};
+    float* outputs[2] = {outL.data(), nullptr};
+    runBlock(*fx, inputs, outputs, kBlock);
+    EXPECT_EQ(outL, expectedL);
+
+    // Without any output the states still advance: the next block sounds as
+    // it would have after a normal one.
+    auto reference = warmedUp();
+    std::vector<float> refL(kBlock), refR(kBlock), nextL(kBlock), nextR(kBlock);
+    runStereo(*reference, left.data(), right.data(), refL.data(), refR.data(), kBlock);
+    runStereo(*reference, right.data(), left.data(), refL.data(), refR.data(), kBlock);
+    fx = warmedUp();
+    runBlock(*fx, inputs, nullptr, kBlock);
+    float* single[1] = {nullptr};
+    runStereo(*fx, right.data(), left.data(), nextL.data(), nextR.data(), kBlock);
+    EXPECT_EQ(nextL, refL);
+    EXPECT_EQ(nextR, refR);
+    runBlock(*fx, inputs, single, kBlock, 2, 1);  // a single null output: nothing to write
+}

@@ -1,0 +1,45 @@
+# Checks the built plug-in with the target's readelf: VSTPluginMain is its only
+# defined dynamic symbol, and it needs nothing but the C library, libm and
+# glibc's dynamic loader. Run with -DREADELF=<readelf> -DPLUGIN=<file>.
+cmake_minimum_required(VERSION 3.25)
+
+execute_process(COMMAND ${READELF} --wide --dyn-syms ${PLUGIN}
+                OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${READELF} --dyn-syms ${PLUGIN} failed")
+endif()
+string(REPLACE "\n" ";" lines "${symbols}")
+set(defined "")
+foreach(line IN LISTS lines)
+  # "  Num: Value Size Type Bind Vis Ndx Name"; index 0 is the null symbol.
+  if(line MATCHES "^ *[1-9][0-9]*: +[0-9a-f]+ +[0-9]+ +([A-Z_]+) +([A-Z_]+) +([A-Z_]+) +([A-Z0-9]+) +([^ ]+)")
+    set(type ${CMAKE_MATCH_1})
+    set(ndx ${CMAKE_MATCH_4})
+    set(name ${CMAKE_MATCH_5})
+    if(NOT ndx STREQUAL "UND" AND NOT type STREQUAL "SECTION")
+      list(APPEND defined ${name})
+    endif()
+  endif()
+endforeach()
+if(NOT defined STREQUAL "VSTPluginMain")
+  message(FATAL_ERROR "${PLUGIN}: defined dynamic symbols are [${defined}], expected VSTPluginMain only")
+endif()
+
+execute_process(COMMAND ${READELF} --wide --dynamic ${PLUGIN}
+                OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${READELF} --dynamic ${PLUGIN} failed")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[[^]]+\\]" entries "${dynamic}")
+set(needed "")
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE ".*\\[(.+)\\]" "\\1" library "${entry}")
+  list(APPEND needed ${library})
+  if(NOT library MATCHES "^(libc\\.so\\.6|libm\\.so\\.6|ld-linux[-a-z0-9_.]*\\.so\\.[0-9]+)$")
+    message(FATAL_ERROR "${PLUGIN}: needs ${library}; only libc.so.6, libm.so.6 and ld-linux are allowed")
+  endif()
+endforeach()
+if(NOT "libc.so.6" IN_LIST needed)
+  message(FATAL_ERROR "${PLUGIN}: needed libraries [${needed}] lack libc.so.6")
+endif()
+message(STATUS "${PLUGIN}: exports VSTPluginMain only; needs ${needed}")

@@ -1,0 +1,61 @@
+// The processor's floating-point control register, read and written directly:
+// MXCSR on x86_64, FPCR on aarch64, FPSCR on 32-bit ARM. Comparisons use only
+// the mode bits; the same registers carry sticky status flags that any
+// arithmetic may set.
+#pragma once
+
+#include <cstdint>
+
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
+namespace fpcontrol {
+
+#if defined(__x86_64__)
+// DAZ, exception masks, rounding control, FTZ; bits 0-5 are status flags.
+constexpr uint64_t kModeBits = 0xFFC0;
+constexpr uint64_t kFlushToZero = 1u << 15;
+
+inline uint64_t read() {
+    return _mm_getcsr();
+}
+inline void write(uint64_t word) {
+    _mm_setcsr(static_cast<unsigned>(word));
+}
+#elif defined(__aarch64__)
+// FPCR holds modes only; the flags live in FPSR.
+constexpr uint64_t kModeBits = ~uint64_t{0};
+constexpr uint64_t kFlushToZero = uint64_t{1} << 24;
+
+inline uint64_t read() {
+    uint64_t word;
+    asm volatile("mrs %0, fpcr" : "=r"(word) : : "memory");
+    return word;
+}
+inline void write(uint64_t word) {
+    asm volatile("msr fpcr, %0" : : "r"(word) : "memory");
+}
+#elif defined(__arm__)
+// Bits 8-26: trap enables, length and stride, rounding, FZ, DN, AHP; bits 0-7
+// and 27-31 are flags.
+constexpr uint64_t kModeBits = 0x07FFFF00;
+constexpr uint64_t kFlushToZero = 1u << 24;
+
+inline uint64_t read() {
+    uint32_t word;
+    asm volatile("vmrs %0, fpscr" : "=r"(word) : : "memory");
+    return word;
+}
+inline void write(uint64_t word) {
+    asm volatile("vmsr fpscr, %0" : : "r"(static_cast<uint32_t>(word)) : "memory");
+}
+#else
+#error "no floating-point control register access for this processor"
+#endif
+
+inline uint64_t modes() {
+    return read() & kModeBits;
+}
+
+}  // namespace fpcontrol

@@ -1,0 +1,208 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "ToolError.h"
+
+namespace vornhost {
+
+namespace {
+
+constexpr int kMaxBlockSize = 65536;
+constexpr double kMaxTailSeconds = 3600.0;
+
+// What one command accepts after its name.
+struct Grammar {
+    std::vector<std::string> positionalNames;  // for messages; the count must match unless `variadic`
+    std::vector<std::string> valueOptions;     // take a value: --name VALUE or --name=VALUE
+    std::vector<std::string> flagOptions;      // take none
+    bool variadic = false;                     // one or more positionals
+};
+
+struct Parsed {
+    std::vector<std::string> positionals;
+    std::vector<std::pair<std::string, std::string>> options;  // name and value, in command-line order
+
+    bool has(const std::string& name) const { return last(name).has_value(); }
+    std::optional<std::string> last(const std::string& name) const {
+        std::optional<std::string> found;
+        for (const auto& [option, value] : options)
+            if (option == name) found = value;
+        return found;
+    }
+};
+
+bool contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
+Parsed parse(const std::string& command, const std::vector<std::string>& args, const Grammar& grammar) {
+    Parsed parsed;
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            parsed.positionals.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        if (contains(grammar.flagOptions, name)) {
+            if (equals != std::string::npos) throw usageError(name + " takes no value");
+            parsed.options.emplace_back(name, "");
+        } else if (contains(grammar.valueOptions, name)) {
+            if (equals != std::string::npos) {
+                parsed.options.emplace_back(name, arg.substr(equals + 1));
+            } else if (i + 1 < args.size()) {
+                parsed.options.emplace_back(name, args[++i]);
+            } else {
+                throw usageError(name + " needs a value");
+            }
+        } else {
+            throw usageError("'" + command + "' has no option " + name + "; see vornhost --help");
+        }
+    }
+    const size_t wanted = grammar.positionalNames.size();
+    const bool countOk = grammar.variadic ? !parsed.positionals.empty() : parsed.positionals.size() == wanted;
+    if (!countOk) {
+        throw usageError("usage: vornhost " + command + " " + joined(grammar.positionalNames) +
+                         (grammar.variadic ? "..." : "") + " (got " +
+                         std::to_string(parsed.positionals.size()) + " of them)");
+    }
+    return parsed;
+}
+
+int parseInteger(const std::string& option, const std::string& text, int low, int high) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || value < low || value > high) {
+        throw usageError(option + " takes a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not '" + text + "'");
+    }
+    return static_cast<int>(value);
+}
+
+double parseNumber(const std::string& option, const std::string& text, double low, double high) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(value) || value < low || value > high) {
+        char range[64];
+        std::snprintf(range, sizeof range, "from %g to %g", low, high);
+        throw usageError(option + " takes a number " + range + ", not '" + text + "'");
+    }
+    return value;
+}
+
+ParamSetting parseParamSetting(const std::string& option, const std::string& text) {
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0)
+        throw usageError(option + " takes NAME_OR_INDEX=VALUE, not '" + text + "'");
+    ParamSetting setting{text.substr(0, equals), text.substr(equals + 1), option == "--param-norm"};
+    if (setting.normalized) parseNumber(option + " " + setting.key, setting.value, 0.0, 1.0);
+    return setting;
+}
+
+RenderOptions renderOptions(const Parsed& parsed) {
+    RenderOptions options;
+    options.plugin = parsed.positionals[0];
+    options.input = parsed.positionals[1];
+    options.output = parsed.positionals[2];
+    if (auto block = parsed.last("--block"))
+        options.blockSize = parseInteger("--block", *block, 1, kMaxBlockSize);
+    if (auto tail = parsed.last("--tail"))
+        options.tailSeconds = parseNumber("--tail", *tail, 0.0, kMaxTailSeconds);
+    if (auto bits = parsed.last("--bits")) options.bits = parseSampleBits(*bits);
+    options.program = parsed.last("--program");
+    options.stateIn = parsed.last("--state-in");
+    options.stateOut = parsed.last("--state-out");
+    options.force = parsed.has("--force");
+    // Both kinds in the order typed, so that a later setting of the same parameter wins.
+    for (const auto& [name, value] : parsed.options) {
+        if (name == "--param" || name == "--param-norm")
+            options.params.push_back(parseParamSetting(name, value));
+    }
+    return options;
+}
+
+}  // namespace
+
+Command parseCommandLine(const std::vector<std::string>& args) {
+    if (args.empty()) throw usageError("no command given; see vornhost --help");
+    const std::string& command = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "--help" || command == "-h" || command == "help") return HelpRequest{};
+    if (command == "info") {
+        const Parsed parsed = parse(command, rest, {{"PLUGIN.so"}, {}, {"--json"}});
+        return InfoOptions{parsed.positionals[0], parsed.has("--json")};
+    }
+    if (command == "render") {
+        const Grammar grammar{{"PLUGIN.so", "IN", "OUT"},
+                              {"--block", "--param", "--param-norm", "--program", "--state-in", "--state-out",
+                               "--tail", "--bits"},
+                              {"--force"}};
+        return renderOptions(parse(command, rest, grammar));
+    }
+    if (command == "measure") {
+        return MeasureOptions{parse(command, rest, {{"FILE"}, {}, {}, true}).positionals};
+    }
+    if (command == "demo") {
+        const Parsed parsed = parse(command, rest, {{"PLUGIN.so", "DIR"}, {}, {"--force"}});
+        return DemoOptions{parsed.positionals[0], parsed.positionals[1], parsed.has("--force")};
+    }
+    if (command == "compare") {
+        const Parsed parsed = parse(command, rest, {{"A", "B"}, {"--tolerance"}, {}});
+        CompareOptions options{parsed.positionals[0], parsed.positionals[1], std::nullopt};
+        if (auto tolerance = parsed.last("--tolerance"))
+            options.tolerance = parseNumber("--tolerance", *tolerance, 0.0, HUGE_VAL);
+        return options;
+    }
+    throw usageError("unknown command '" + command + "'; see vornhost --help");
+}
+
+const char* usageText() {
+    return R"(usage: vornhost COMMAND ...
+
+  info PLUGIN.so [--json]
+      identity, channels, flags, parameters and programs of a VST 2 plug-in
+  render PLUGIN.so IN OUT [options]
+      process an audio file through the plug-in at the file's sample rate
+      --block N                      frames per processing call (default 512)
+      --param NAME_OR_INDEX=VALUE    set a parameter from text, as typed into a host
+      --param-norm NAME_OR_INDEX=X   set a parameter to a normalised value from 0 to 1
+      --program N_OR_NAME            select a program (before --param settings)
+      --state-in FILE                restore the plug-in's state chunk (before --program)
+      --state-out FILE               save the plug-in's state chunk after rendering
+      --tail SECONDS                 render this much silence after the input (default 0)
+      --bits 16|24|32f               sample format of OUT (default 32-bit float, 24 for .flac)
+      --force                        replace existing output files
+      OUT's format follows its extension: .wav .w64 .rf64 .aif .aiff .caf .au .flac .ogg
+  measure FILE...
+      sample peak, true peak, RMS and integrated loudness (EBU R128) of audio files
+  demo PLUGIN.so DIR [--force]
+      synthesise a 10 s test groove into DIR and render it at Vorn 0, 25, 50, 80, 100 %
+  compare A B [--tolerance X]
+      largest sample difference between two audio files of the same shape
+
+exit status: 0 done, 1 failed or differs beyond the tolerance, 2 bad command line,
+3 a file cannot be read or may not be written, 4 not a loadable VST 2 plug-in,
+5 the plug-in refused a parameter, program, state, channel layout or sample rate
+)";
+}
+
+}  // namespace vornhost

@@ -1,0 +1,68 @@
+// The command line of vornhost, parsed into one record per command. Parsing
+// checks form only (counts, numbers, known options); whether a plug-in has a
+// parameter or a file exists is for the commands to find out.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "OutputFormat.h"
+
+namespace vornhost {
+
+struct HelpRequest {};
+
+struct InfoOptions {
+    std::string plugin;
+    bool json = false;
+};
+
+// One --param or --param-norm: the parameter by name or index, and its value as typed.
+struct ParamSetting {
+    std::string key;
+    std::string value;
+    bool normalized = false;
+};
+
+struct RenderOptions {
+    std::string plugin;
+    std::string input;
+    std::string output;
+    int blockSize = 512;
+    std::vector<ParamSetting> params;  // applied in command-line order
+    std::optional<std::string> program;
+    std::optional<std::string> stateIn;
+    std::optional<std::string> stateOut;
+    double tailSeconds = 0.0;
+    SampleBits bits = SampleBits::Default;
+    bool force = false;
+};
+
+struct MeasureOptions {
+    std::vector<std::string> files;
+};
+
+struct DemoOptions {
+    std::string plugin;
+    std::string directory;
+    bool force = false;
+};
+
+struct CompareOptions {
+    std::string first;
+    std::string second;
+    std::optional<double> tolerance;
+};
+
+using Command =
+    std::variant<HelpRequest, InfoOptions, RenderOptions, MeasureOptions, DemoOptions, CompareOptions>;
+
+// `args` excludes the program name. Throws a usage ToolError.
+Command parseCommandLine(const std::vector<std::string>& args);
+
+// The text --help prints.
+const char* usageText();
+
+}  // namespace vornhost

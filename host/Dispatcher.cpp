@@ -35,7 +35,9 @@ constexpr VstIntPtr kMidiChannels = 16;
 // Shown for a plug-in that declares no programs; it selects nothing.
 constexpr const char* kDefaultProgramName = "Default";
 
-bool inRange(int32_t index, int32_t count) { return index >= 0 && index < count; }
+bool inRange(int32_t index, int32_t count) {
+    return index >= 0 && index < count;
+}
 
 // Float to int32 by truncation toward zero, saturating where the cast would be
 // undefined.
@@ -113,19 +115,19 @@ VstIntPtr parameterProperties(const Plugin& plugin, int32_t index, void* ptr) {
     copyHostText(properties->label, spec.name.c_str(), kPropertyLabelChars);
     copyHostText(properties->shortLabel, spec.name.c_str(), kPropertyShortLabelChars);
     switch (spec.kind) {
-    case ParamKind::Integer:
-    case ParamKind::Choice:
-        properties->flags = kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
-        properties->minInteger = truncateToInt32(spec.minValue);
-        properties->maxInteger = truncateToInt32(spec.maxValue);
-        properties->stepInteger = 1;
-        properties->largeStepInteger = 1;
-        break;
-    case ParamKind::Toggle:
-        properties->flags = kVstParameterIsSwitch;
-        break;
-    case ParamKind::Continuous:
-        break;
+        case ParamKind::Integer:
+        case ParamKind::Choice:
+            properties->flags = kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
+            properties->minInteger = truncateToInt32(spec.minValue);
+            properties->maxInteger = truncateToInt32(spec.maxValue);
+            properties->stepInteger = 1;
+            properties->largeStepInteger = 1;
+            break;
+        case ParamKind::Toggle:
+            properties->flags = kVstParameterIsSwitch;
+            break;
+        case ParamKind::Continuous:
+            break;
     }
     return 1;
 }
@@ -143,95 +145,97 @@ VstIntPtr canDo(const Plugin& plugin, const char* text) {
     return 0;
 }
 
-VstIntPtr handle(Plugin& plugin, AEffect* effect, int32_t opcode, int32_t index, VstIntPtr value,
-                 void* ptr, float opt) {
+VstIntPtr handle(Plugin& plugin, AEffect* effect, int32_t opcode, int32_t index, VstIntPtr value, void* ptr,
+                 float opt) {
     char* text = static_cast<char*>(ptr);
     const bool paramIndex = inRange(index, plugin.numParams());
     switch (opcode) {
-    case effClose:
-        delete &plugin;
-        std::free(effect);
-        return 0;
-    case effSetProgram:
-        plugin.setProgram(static_cast<int32_t>(value));
-        return 0;
-    case effGetProgram:
-        return plugin.currentProgram;
-    case effGetProgramName:
-        currentProgramName(plugin, text);
-        return 0;
-    case effGetParamLabel:
-        if (paramIndex && text != nullptr) copyHostText(text, plugin.params[index].unit.c_str(), kParamTextChars);
-        return 0;
-    case effGetParamDisplay:
-        if (paramIndex && text != nullptr) {
-            copyHostText(text, plugin.getParameterText(index).c_str(), kParamTextChars);
+        case effClose:
+            delete &plugin;
+            std::free(effect);
+            return 0;
+        case effSetProgram:
+            plugin.setProgram(static_cast<int32_t>(value));
+            return 0;
+        case effGetProgram:
+            return plugin.currentProgram;
+        case effGetProgramName:
+            currentProgramName(plugin, text);
+            return 0;
+        case effGetParamLabel:
+            if (paramIndex && text != nullptr)
+                copyHostText(text, plugin.params[index].unit.c_str(), kParamTextChars);
+            return 0;
+        case effGetParamDisplay:
+            if (paramIndex && text != nullptr) {
+                copyHostText(text, plugin.getParameterText(index).c_str(), kParamTextChars);
+            }
+            return 0;
+        case effGetParamName:
+            if (paramIndex && text != nullptr)
+                copyHostText(text, plugin.params[index].name.c_str(), kParamTextChars);
+            return 0;
+        case effSetSampleRate:
+            plugin.sampleRate = opt;
+            plugin.prepared = false;
+            return 0;
+        case effSetBlockSize:
+            plugin.maxBlockSize = static_cast<int32_t>(value);
+            plugin.prepared = false;
+            return 0;
+        case effMainsChanged:
+            if (value != 0) plugin.resume();
+            return 0;
+        case effGetChunk: {
+            if (ptr == nullptr) return 0;
+            const std::vector<uint8_t>& chunk = plugin.getChunk();
+            *static_cast<void**>(ptr) = const_cast<uint8_t*>(chunk.data());
+            return static_cast<VstIntPtr>(chunk.size());
         }
-        return 0;
-    case effGetParamName:
-        if (paramIndex && text != nullptr) copyHostText(text, plugin.params[index].name.c_str(), kParamTextChars);
-        return 0;
-    case effSetSampleRate:
-        plugin.sampleRate = opt;
-        plugin.prepared = false;
-        return 0;
-    case effSetBlockSize:
-        plugin.maxBlockSize = static_cast<int32_t>(value);
-        plugin.prepared = false;
-        return 0;
-    case effMainsChanged:
-        if (value != 0) plugin.resume();
-        return 0;
-    case effGetChunk: {
-        if (ptr == nullptr) return 0;
-        const std::vector<uint8_t>& chunk = plugin.getChunk();
-        *static_cast<void**>(ptr) = const_cast<uint8_t*>(chunk.data());
-        return static_cast<VstIntPtr>(chunk.size());
-    }
-    case effSetChunk:
-        return plugin.setChunk(ptr, value) ? 1 : 0;
-    case effProcessEvents:
-        plugin.receiveEvents(static_cast<const VstEvents*>(ptr));
-        return 1;
-    case effCanBeAutomated:
-        return paramIndex && plugin.params[index].automatable ? 1 : 0;
-    case effString2Parameter:
-        return paramIndex && text != nullptr ? parameterFromText(plugin, index, text) : 0;
-    case effGetProgramNameIndexed:
-        return programNameIndexed(plugin, index, text);
-    case effGetInputProperties:
-        return pinProperties(index, plugin.numInputs, "In", ptr);
-    case effGetOutputProperties:
-        return pinProperties(index, plugin.numOutputs, "Out", ptr);
-    case effGetPlugCategory:
-        return plugin.isSynth ? kPlugCategSynth : kPlugCategEffect;
-    case effGetEffectName:
-        if (text != nullptr) copyHostText(text, plugin.name, kEffectNameChars);
-        return 1;
-    case effGetVendorString:
-        if (text != nullptr) copyHostText(text, plugin.vendor, kVendorChars);
-        return 1;
-    case effGetProductString:
-        if (text != nullptr) copyHostText(text, plugin.name, kProductChars);
-        return 1;
-    case effGetVendorVersion:
-        return plugin.version;
-    case effCanDo:
-        return text != nullptr ? canDo(plugin, text) : 0;
-    case effGetTailSize:
-        return plugin.tailSize;
-    case effGetParameterProperties:
-        return paramIndex ? parameterProperties(plugin, index, ptr) : 0;
-    case effGetVstVersion:
-        return kVstVersion;
-    case effSetProcessPrecision:
-        return value == kVstProcessPrecision32 ? 1 : 0;
-    case effGetNumMidiInputChannels:
-        return plugin.isSynth || plugin.receivesMidi ? kMidiChannels : 0;
-    case effGetNumMidiOutputChannels:
-        return plugin.sendsMidi ? kMidiChannels : 0;
-    default:
-        return 0;
+        case effSetChunk:
+            return plugin.setChunk(ptr, value) ? 1 : 0;
+        case effProcessEvents:
+            plugin.receiveEvents(static_cast<const VstEvents*>(ptr));
+            return 1;
+        case effCanBeAutomated:
+            return paramIndex && plugin.params[index].automatable ? 1 : 0;
+        case effString2Parameter:
+            return paramIndex && text != nullptr ? parameterFromText(plugin, index, text) : 0;
+        case effGetProgramNameIndexed:
+            return programNameIndexed(plugin, index, text);
+        case effGetInputProperties:
+            return pinProperties(index, plugin.numInputs, "In", ptr);
+        case effGetOutputProperties:
+            return pinProperties(index, plugin.numOutputs, "Out", ptr);
+        case effGetPlugCategory:
+            return plugin.isSynth ? kPlugCategSynth : kPlugCategEffect;
+        case effGetEffectName:
+            if (text != nullptr) copyHostText(text, plugin.name, kEffectNameChars);
+            return 1;
+        case effGetVendorString:
+            if (text != nullptr) copyHostText(text, plugin.vendor, kVendorChars);
+            return 1;
+        case effGetProductString:
+            if (text != nullptr) copyHostText(text, plugin.name, kProductChars);
+            return 1;
+        case effGetVendorVersion:
+            return plugin.version;
+        case effCanDo:
+            return text != nullptr ? canDo(plugin, text) : 0;
+        case effGetTailSize:
+            return plugin.tailSize;
+        case effGetParameterProperties:
+            return paramIndex ? parameterProperties(plugin, index, ptr) : 0;
+        case effGetVstVersion:
+            return kVstVersion;
+        case effSetProcessPrecision:
+            return value == kVstProcessPrecision32 ? 1 : 0;
+        case effGetNumMidiInputChannels:
+            return plugin.isSynth || plugin.receivesMidi ? kMidiChannels : 0;
+        case effGetNumMidiOutputChannels:
+            return plugin.sendsMidi ? kMidiChannels : 0;
+        default:
+            return 0;
     }
 }
 

@@ -10,7 +10,9 @@ namespace rux {
 
 namespace {
 
-Plugin* pluginOf(AEffect* effect) { return effect != nullptr ? static_cast<Plugin*>(effect->object) : nullptr; }
+Plugin* pluginOf(AEffect* effect) {
+    return effect != nullptr ? static_cast<Plugin*>(effect->object) : nullptr;
+}
 
 // Any host thread. Nothing is reported back to the host.
 void setParameter(AEffect* effect, int32_t index, float value) {

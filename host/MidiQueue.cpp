@@ -14,8 +14,8 @@ namespace {
 // byte in the status position) is taken as a three-byte message.
 uint8_t messageSize(uint8_t status) {
     if (status < 0xF0) return (status & 0xE0) == 0xC0 ? 2 : 3;  // program change, channel pressure
-    if (status == 0xF2) return 3;                                // song position
-    if ((status & 0xFD) == 0xF1) return 2;                       // time code quarter frame, song select
+    if (status == 0xF2) return 3;                               // song position
+    if ((status & 0xFD) == 0xF1) return 2;                      // time code quarter frame, song select
     return 1;
 }
 

@@ -1,0 +1,108 @@
+// The host record, its parameter routines and the entry point.
+#include <gtest/gtest.h>
+
+#include "TestHost.h"
+
+extern "C" AEffect* VSTPluginMain(audioMasterCallback hostCallback);
+
+namespace {
+
+VstIntPtr gVersionAnswer = 0;
+int gHostCalls = 0;
+
+VstIntPtr versionHost(AEffect*, int32_t opcode, int32_t, VstIntPtr, void*, float) {
+    ++gHostCalls;
+    return opcode == audioMasterVersion ? gVersionAnswer : 0;
+}
+
+}  // namespace
+
+TEST(HostRecord, DescribesThePlugin) {
+    auto made = std::make_unique<ProbeEffect>();
+    made->addParameter(makeParam("a", 0, 1, 0));
+    made->addParameter(makeParam("b", 0, 1, 0));
+    made->addProgram("one", {});
+    made->numInputs = 1;
+    made->numOutputs = 3;
+    made->initialDelay = 64;
+    made->uniqueId = 0x5471377A;
+    made->version = 1100;
+    rux::Plugin* plugin = made.get();
+    Instance<> plug(std::move(made));
+    const AEffect& e = *plug.effect;
+    EXPECT_EQ(e.magic, kEffectMagic);
+    EXPECT_EQ(e.object, plugin);
+    EXPECT_EQ(plugin->effect, plug.effect);
+    EXPECT_EQ(plugin->hostCallback, &TestHost::callback);
+    EXPECT_EQ(e.numPrograms, 1);
+    EXPECT_EQ(e.numParams, 2);
+    EXPECT_EQ(e.numInputs, 1);
+    EXPECT_EQ(e.numOutputs, 3);
+    EXPECT_EQ(e.flags, 48);
+    EXPECT_EQ(e.initialDelay, 64);
+    EXPECT_EQ(e.ioRatio, 1.0f);
+    EXPECT_EQ(e.uniqueID, 0x5471377A);
+    EXPECT_EQ(e.version, 1100);
+    EXPECT_EQ(e.process, nullptr);
+    EXPECT_EQ(e.processDoubleReplacing, nullptr);
+    EXPECT_NE(e.processReplacing, nullptr);
+    EXPECT_EQ(e.resvd1 | e.resvd2 | e.realQualities | e.offQualities, 0);
+}
+
+TEST(HostRecord, ParameterRoutinesClampAndIgnoreBadIndices) {
+    auto made = std::make_unique<ProbeEffect>();
+    made->addParameter(makeParam("a", 0, 100, 50));
+    made->addParameter(makeParam("b", 0, 100, 50));
+    Instance<> plug(std::move(made));
+    AEffect* e = plug.effect;
+    struct {
+        int32_t index;
+        float value;
+        float stored;  // read back from index 1
+    } const cases[] = {{1, 1.7f, 1.0f}, {1, -0.3f, 0.0f}, {1, 0.3f, 0.3f}, {-1, 0.9f, 0.5f}, {2, 0.9f, 0.5f}};
+    for (const auto& c : cases) {
+        e->setParameter(e, 1, 0.5f);
+        plug.fx->changes.clear();
+        e->setParameter(e, c.index, c.value);
+        EXPECT_EQ(e->getParameter(e, 1), c.stored) << c.index << " " << c.value;
+        EXPECT_EQ(plug.fx->changes.size(), c.index == 1 ? 1u : 0u);
+    }
+    e->setParameter(e, 1, 0.3f);
+    ASSERT_FALSE(plug.fx->changes.empty());
+    EXPECT_NEAR(plug.fx->changes.back().second, 30.0f, 1e-5f) << "the effect hears the plain value";
+    EXPECT_EQ(e->getParameter(e, -1), 0.0f);
+    EXPECT_EQ(e->getParameter(e, 2), 0.0f);
+}
+
+TEST(EntryPoint, HostThatDoesNotAnswerTheVersionGetsNothing) {
+    gHostCalls = 0;
+    gVersionAnswer = 0;
+    EXPECT_EQ(VSTPluginMain(versionHost), nullptr);
+    EXPECT_EQ(gHostCalls, 1);
+}
+
+TEST(EntryPoint, InstancesAreIndependentAndWorkWithoutAHost) {
+    gHostCalls = 0;
+    gVersionAnswer = 2400;
+    AEffect* first = VSTPluginMain(versionHost);
+    AEffect* second = VSTPluginMain(nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(gHostCalls, 1) << "the version query, and nothing else during creation";
+    EXPECT_EQ(second->numParams, 2);
+    EXPECT_EQ(second->numPrograms, 5);
+    EXPECT_EQ(second->uniqueID, 0x5471377A);
+
+    first->setParameter(first, 1, 0.9f);
+    second->setParameter(second, 1, 0.1f);
+    EXPECT_EQ(first->getParameter(first, 1), 0.9f);
+    EXPECT_EQ(second->getParameter(second, 1), 0.1f);
+
+    float left[8] = {}, right[8] = {};
+    float* channels[] = {left, right};
+    second->processReplacing(second, channels, channels, 8);
+    first->processReplacing(first, channels, channels, 8);
+    EXPECT_EQ(gHostCalls, 2) << "one time query for the instance with a host";
+    first->dispatcher(first, effClose, 0, 0, nullptr, 0.0f);
+    second->dispatcher(second, effClose, 0, 0, nullptr, 0.0f);
+}

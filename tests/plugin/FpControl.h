@@ -58,4 +58,18 @@ inline uint64_t modes() {
     return read() & kModeBits;
 }
 
+// Whether this processor, or whatever runs the test, flushes a result below the
+// normal range to zero in flush-to-zero mode. Valgrind, for one, ignores the mode.
+inline bool flushToZeroHonoured() {
+    const uint64_t saved = read();
+    write(saved | kFlushToZero);
+    volatile float tiny = 1e-38f;
+    volatile float product = tiny * 0.25f;
+    write(saved);
+    const float result = product;
+    uint32_t bits;
+    __builtin_memcpy(&bits, &result, sizeof bits);
+    return bits == 0;
+}
+
 }  // namespace fpcontrol

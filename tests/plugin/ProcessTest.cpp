@@ -100,6 +100,43 @@ TEST(Process, OutputDoesNotDependOnTheTransportAnswer) {
     }
 }
 
+TEST(Process, MidiIsTakenButNeitherChangesTheAudioNorComesBack) {
+    // More events than the queue holds, in no order, with sysex and null entries
+    // among them; the effect ignores MIDI and sends none.
+    std::vector<VstMidiEvent> notes(1500);
+    for (size_t i = 0; i < notes.size(); ++i) {
+        notes[i].type = kVstMidiType;
+        notes[i].byteSize = sizeof(VstMidiEvent);
+        notes[i].deltaFrames = static_cast<int32_t>((i * 37) % 700) - 50;  // negative and past the block too
+        notes[i].midiData[0] = static_cast<char>(0x90 | (i % 16));
+        notes[i].midiData[1] = 60;
+        notes[i].midiData[2] = 100;
+    }
+    VstMidiSysexEvent sysex{};
+    sysex.type = kVstSysExType;
+    sysex.byteSize = sizeof sysex;
+    std::vector<VstEvent*> pointers;
+    pointers.push_back(reinterpret_cast<VstEvent*>(&sysex));
+    pointers.push_back(nullptr);
+    for (VstMidiEvent& note : notes) pointers.push_back(reinterpret_cast<VstEvent*>(&note));
+    // VstEvents is followed by as many pointers as it announces.
+    std::vector<VstIntPtr> list(2 + pointers.size());
+    auto* events = reinterpret_cast<VstEvents*>(list.data());
+    events->numEvents = static_cast<int32_t>(pointers.size());
+    std::memcpy(events->events, pointers.data(), pointers.size() * sizeof(VstEvent*));
+
+    Instance withMidi = open();
+    Instance without = open();
+    EXPECT_EQ(withMidi.dispatch(effProcessEvents, 0, 0, events), 1);
+    EXPECT_EQ(withMidi.dispatch(effProcessEvents, 0, 0, events), 1);  // onto a full queue
+    Stereo in = testSignal(512);
+    const Stereo a = processed(withMidi, in);
+    const Stereo b = processed(without, in);
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.right, b.right);
+    EXPECT_EQ(withMidi.log().count(audioMasterProcessEvents), 0u);
+}
+
 TEST(Process, InPlaceSeparateAndNullBuffersGiveTheSameResult) {
     const int32_t n = 512;
     Stereo signal = testSignal(n);
@@ -209,6 +246,7 @@ TEST(Process, ResultsBelowTheNormalRangeAreFlushedToZero) {
     // At "No Vorn" every output sample is the gain times the input. At -12 dB
     // the gain takes the smallest normal inputs below the normal range, where
     // flush-to-zero gives exactly 0; a little larger inputs still come out.
+    if (!fpcontrol::flushToZeroHonoured()) GTEST_SKIP() << "flush-to-zero is not emulated here";
     Instance instance = open();
     instance.setProgram(4);
     instance.setParameter(0, 0.0f);

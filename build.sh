@@ -14,7 +14,15 @@ declare -A TOOLCHAIN=(
 PACKAGES=(
   cmake ninja-build g++ libgtest-dev libbenchmark-dev
   g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user
+  libsndfile1-dev libebur128-dev zam-plugins dpf-plugins-vst lsp-plugins-vst
+  libsndfile1-dev:arm64 libebur128-dev:arm64 libsndfile1-dev:armhf libebur128-dev:armhf
 )
+declare -A EMULATOR=(
+  [aarch64]="qemu-aarch64 -L /usr/aarch64-linux-gnu"
+  [armhf]="qemu-arm -L /usr/arm-linux-gnueabihf"
+)
+# Renders of one input by the three builds agree within single precision.
+CROSS_TOLERANCE=1e-4
 
 log() { printf '==> %s\n' "$*"; }
 
@@ -24,6 +32,10 @@ as_root() {
 
 install_packages() {
   local missing=()
+  # The offline host links libsndfile and libebur128 built for each target.
+  for a in arm64 armhf; do
+    dpkg --print-foreign-architectures | grep -qx "$a" || as_root dpkg --add-architecture "$a"
+  done
   for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
@@ -43,6 +55,29 @@ build_arch() {
   cmake --build "$dir"
 }
 
+vornhost() {
+  local arch=$1
+  shift
+  ${EMULATOR[$arch]:-} "build/$arch/tools/vornhost/vornhost" "$@"
+}
+
+# The demo groove rendered by each architecture's host and plug-in, against x86_64's.
+cross_check() {
+  local dir=out/cross
+  log "comparing the renders of x86_64, aarch64 and armhf"
+  vornhost x86_64 demo build/x86_64/host/vornout.so "$dir/x86_64" --force >/dev/null
+  for arch in aarch64 armhf; do
+    mkdir -p "$dir/$arch"
+    for vorn in 0 25 50 80 100; do
+      vornhost "$arch" render "build/$arch/host/vornout.so" "$dir/x86_64/demo-input.wav" "$dir/$arch/vorn-$vorn.wav" \
+        --param "Vorn=$vorn" --force >/dev/null
+      vornhost x86_64 compare "$dir/x86_64/vorn-$vorn.wav" "$dir/$arch/vorn-$vorn.wav" --tolerance "$CROSS_TOLERANCE"
+    done
+  done | tee "$dir/compare.txt"
+  log "worst cross-architecture difference: $(awk '{for (i = 1; i < NF; i++) if ($i == "difference") print $(i + 1)}' \
+    "$dir/compare.txt" | sort -g | tail -1) (tolerance $CROSS_TOLERANCE)"
+}
+
 test_arch() {
   local arch=$1
   log "testing $arch"
@@ -54,11 +89,13 @@ case "${1:-}" in
     install_packages
     for arch in "${ARCHES[@]}"; do build_arch "$arch"; done
     for arch in "${ARCHES[@]}"; do test_arch "$arch"; done
+    cross_check
     ;;
   demo)
     install_packages
     build_arch x86_64
-    log "built: $(ls build/x86_64/framework)"
+    log "rendering a demo groove through build/x86_64/host/vornout.so"
+    vornhost x86_64 demo build/x86_64/host/vornout.so out/demo --force
     ;;
   *)
     echo "usage: $0 demo|test" >&2

@@ -1,0 +1,154 @@
+// Every failure vornhost knows of: its exit status, a message that names what
+// was wrong, and no output file left behind.
+#include <gtest/gtest.h>
+
+#include "VornhostFixture.h"
+
+namespace {
+
+struct ErrorCase {
+    std::vector<std::string> args;
+    int code;
+    std::string fragment;
+};
+
+class VornhostErrors : public VornhostTest {
+protected:
+    void expectFailures(const std::vector<ErrorCase>& cases, const std::string& output) {
+        for (const ErrorCase& c : cases) {
+            std::string line;
+            for (const std::string& arg : c.args) line += arg + " ";
+            const CommandResult result = run(c.args);
+            EXPECT_EQ(result.code, c.code) << line << "\n" << result.err;
+            EXPECT_NE(result.err.find(c.fragment), std::string::npos) << line << "\n" << result.err;
+            EXPECT_EQ(result.out, "") << line;
+            EXPECT_FALSE(exists(output)) << line;
+            EXPECT_FALSE(exists(output + ".vornhost-partial")) << line;
+        }
+    }
+};
+
+TEST_F(VornhostErrors, BadCommandLinesExitWithTwo) {
+    const std::string in = writeTone("in.wav", 2, 48000, 0.1);
+    const std::string out = path("out.wav");
+    const std::string plugin = VORNOUT_PLUGIN;
+    expectFailures(
+        {
+            {{}, 2, "no command given"},
+            {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
+            {{"info"}, 2, "usage: vornhost info PLUGIN.so"},
+            {{"render", plugin, in}, 2, "usage: vornhost render PLUGIN.so IN OUT"},
+            {{"render", plugin, in, out, "--wobble"}, 2, "'render' has no option --wobble"},
+            {{"render", plugin, in, out, "--block"}, 2, "--block needs a value"},
+            {{"render", plugin, in, out, "--block", "0"},
+             2,
+             "--block takes a whole number from 1 to 65536, not '0'"},
+            {{"render", plugin, in, out, "--block=12x"}, 2, "not '12x'"},
+            {{"render", plugin, in, out, "--tail", "-1"}, 2, "--tail takes a number from 0 to 3600"},
+            {{"render", plugin, in, out, "--bits", "12"}, 2, "--bits takes 16, 24 or 32f, not '12'"},
+            {{"render", plugin, in, out, "--force=yes"}, 2, "--force takes no value"},
+            {{"render", plugin, in, out, "--param", "Vorn"},
+             2,
+             "--param takes NAME_OR_INDEX=VALUE, not 'Vorn'"},
+            {{"render", plugin, in, out, "--param-norm", "Vorn=1.5"},
+             2,
+             "takes a number from 0 to 1, not '1.5'"},
+            {{"render", plugin, in, path("out.xyz")}, 2, "cannot tell the output format of"},
+            {{"render", plugin, in, path("out.flac"), "--bits", "32f"}, 2, ".flac cannot hold 32-bit float"},
+            {{"render", plugin, in, path("out.ogg"), "--bits", "16"},
+             2,
+             "--bits does not apply to Ogg Vorbis"},
+            {{"render", plugin, in, out, "--state-out", out}, 2, "--state-out and the output are both"},
+            {{"compare", in}, 2, "usage: vornhost compare A B"},
+        },
+        out);
+}
+
+TEST_F(VornhostErrors, FileProblemsExitWithThree) {
+    const std::string in = writeTone("in.wav", 2, 48000, 0.1);
+    const std::string taken = writeTone("taken.wav", 2, 48000, 0.1);
+    const std::string text = writeText("notes.txt", "not audio\n");
+    const std::string out = path("out.wav");
+    const std::string plugin = VORNOUT_PLUGIN;
+    expectFailures(
+        {
+            {{"render", plugin, path("missing.wav"), out},
+             3,
+             "input file '" + path("missing.wav") + "' does not exist"},
+            {{"render", plugin, dir_, out}, 3, "input file '" + dir_ + "' is a directory"},
+            {{"render", plugin, text, out}, 3, "'" + text + "' is not an audio file libsndfile can read"},
+            {{"render", path("missing.so"), in, out},
+             3,
+             "plug-in '" + path("missing.so") + "' does not exist"},
+            {{"render", plugin, in, taken},
+             3,
+             "output file '" + taken + "' exists; add --force to replace it"},
+            {{"render", plugin, in, in}, 3, "output file '" + in + "' is the same file as the input"},
+            {{"render", plugin, in, in, "--force"}, 3, "is the same file as the input"},
+            {{"render", plugin, in, dir_ + "/./in.wav", "--force"}, 3, "is the same file as the input"},
+            {{"render", plugin, in, path("no/such/dir/out.wav")},
+             3,
+             "the directory '" + path("no/such/dir") + "'"},
+            {{"render", plugin, in, out, "--state-in", path("missing.state")},
+             3,
+             "state file '" + path("missing.state") + "' does not exist"},
+            {{"render", plugin, in, out, "--state-out", taken}, 3, "state file '" + taken + "' exists"},
+            {{"measure", path("missing.wav")}, 3, "does not exist"},
+        },
+        out);
+    EXPECT_EQ(read(taken).frames(), 4800u) << "an existing file stays as it was";
+}
+
+TEST_F(VornhostErrors, FilesThatAreNoPluginExitWithFour) {
+    const std::string in = writeTone("in.wav", 2, 48000, 0.1);
+    const std::string out = path("out.wav");
+    const std::string text = writeText("plugin.so", "not a shared object\n");
+    expectFailures(
+        {
+            {{"render", text, in, out}, 4, text + ": cannot load the plug-in"},
+            {{"info", text}, 4, "cannot load the plug-in"},
+            {{"render", FAKE_PLUGIN_NO_ENTRY, in, out}, 4, "exports neither VSTPluginMain nor main"},
+            {{"render", FAKE_PLUGIN_NULL, in, out}, 4, "returned no instance"},
+            {{"info", FAKE_PLUGIN_BAD_MAGIC}, 4, "bad magic"},
+        },
+        out);
+}
+
+TEST_F(VornhostErrors, RequestsThePluginCannotServeExitWithFive) {
+    const std::string in = writeTone("in.wav", 2, 48000, 0.1);
+    const std::string three = writeTone("three.wav", 3, 48000, 0.1);
+    const std::string slow = writeTone("slow.wav", 2, 4000, 0.1);
+    const std::string garbage = writeText("garbage.state", "this is no state chunk");
+    const std::string out = path("out.wav");
+    const std::string plugin = VORNOUT_PLUGIN;
+    expectFailures(
+        {
+            {{"render", plugin, in, out, "--param", "Wobble=3"},
+             5,
+             "'Vorn Out' has no parameter called 'Wobble'; it has Volume, Vorn"},
+            {{"render", plugin, in, out, "--param", "7=3"},
+             5,
+             "has no parameter 7; its parameters are numbered 0 to 1"},
+            {{"render", plugin, in, out, "--param", "Vorn=abc"},
+             5,
+             "'Vorn Out' rejected the value 'abc' for parameter 'Vorn'"},
+            {{"render", plugin, in, out, "--program", "Loud"},
+             5,
+             "has no program called 'Loud'; it has Vorn, A Bit Vorn, Very Vorn, Max Vorn, No Vorn"},
+            {{"render", plugin, in, out, "--program", "5"}, 5, "has no program 5"},
+            {{"render", plugin, three, out}, 5, "has 3 channels, but 'Vorn Out' takes 2 (or a mono file)"},
+            {{"render", plugin, slow, out},
+             5,
+             "is at 4000 Hz; 'Vorn Out' can only be run from 8000 to 384000 Hz"},
+            {{"render", plugin, in, out, "--state-in", garbage},
+             5,
+             "'Vorn Out' rejected the state in '" + garbage},
+            {{"render", FAKE_PLUGIN, in, out}, 5, "has 2 channels, but 'Fake' takes 1"},
+            {{"render", FAKE_PLUGIN, writeTone("mono.wav", 1, 48000, 0.1), out, "--state-out", path("s")},
+             5,
+             "'Fake' does not keep its state as a chunk, so --state-out cannot be used"},
+        },
+        out);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// vornhost driving the real plug-in: the ways of naming parameters and
+// programs reach the same settings, state survives a trip through a file,
+// blocks and tails add up, and the output formats are what was asked for.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include "VornhostFixture.h"
+
+namespace {
+
+const std::string kPlugin = VORNOUT_PLUGIN;
+
+TEST_F(VornhostTest, NoVornProgramByNameGivesTheMonoInputOnBothOutputs) {
+    const std::string in = writeTone("mono.wav", 1, 44100, 0.5);
+    const std::string out = path("out.wav");
+    const CommandResult result = run({"render", kPlugin, in, out, "--program", "no vorn"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const Audio input = read(in), output = read(out);
+    ASSERT_EQ(output.channels, 2);
+    ASSERT_EQ(output.frames(), input.frames());
+    EXPECT_EQ(output.sampleRate, 44100);
+    float worst = 0.0f;
+    for (size_t i = 0; i < input.frames(); ++i) {
+        for (int c = 0; c < 2; ++c) worst = std::fmax(worst, std::fabs(output.at(i, c) - input.at(i, 0)));
+    }
+    EXPECT_LT(worst, 1e-6f);
+    EXPECT_NE(result.out.find("rendered '" + in + "' through 'Vorn Out' to '" + out +
+                              "': 0.50 s at 44100 Hz, 1 -> 2"),
+              std::string::npos)
+        << result.out;
+}
+
+TEST_F(VornhostTest, ParameterByNameIndexTextOrNormalisedValueIsTheSameSetting) {
+    const std::string in = writeTone("in.wav", 2, 48000, 0.5, 0.8);
+    const std::vector<std::vector<std::string>> ways = {
+        {"--param", "Vorn=80"}, {"--param", "1=80"}, {"--param", "vorn=80 %"}, {"--param-norm", "Vorn=0.8"}};
+    std::vector<Audio> outputs;
+    for (size_t i = 0; i < ways.size(); ++i) {
+        const std::string out = path("out" + std::to_string(i) + ".wav");
+        std::vector<std::string> args = {"render", kPlugin, in, out};
+        args.insert(args.end(), ways[i].begin(), ways[i].end());
+        const CommandResult result = run(args);
+        ASSERT_EQ(result.code, 0) << ways[i][1] << ": " << result.err;
+        EXPECT_NE(result.out.find("'Vorn Out', Vorn = 80 % to"), std::string::npos) << result.out;
+        outputs.push_back(read(out));
+    }
+    for (size_t i = 1; i < outputs.size(); ++i)
+        EXPECT_EQ(largestDifference(outputs[0], outputs[i]), 0.0f) << i;
+    EXPECT_GT(largestDifference(outputs[0], read(in)), 0.01f) << "80 % changes the sound";
+}
+
+TEST_F(VornhostTest, StateSavedToAFileRestoresTheSameSound) {
+    const std::string in = writeTone("in.wav", 2, 48000, 0.5, 0.8);
+    const std::string state = path("vorn.state");
+    CommandResult first = run({"render", kPlugin, in, path("first.wav"), "--program", "Max Vorn", "--param",
+                               "Volume=-4.5", "--state-out", state});
+    ASSERT_EQ(first.code, 0) << first.err;
+    ASSERT_TRUE(exists(state));
+    CommandResult second = run({"render", kPlugin, in, path("second.wav"), "--state-in", state});
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(largestDifference(read(path("first.wav")), read(path("second.wav"))), 0.0f);
+    // The state file, like the audio, is only replaced with --force.
+    EXPECT_EQ(run({"render", kPlugin, in, path("third.wav"), "--state-out", state}).code, 3);
+    EXPECT_EQ(run({"render", kPlugin, in, path("third.wav"), "--state-out", state, "--force"}).code, 0);
+}
+
+TEST_F(VornhostTest, BlocksOfAnySizeAndTheTailAddUp) {
+    // 1000 frames: neither 37 nor 512 divides it, so both end on a short block.
+    std::vector<float> samples(2 * 1000);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.5f * std::sin(0.01f * i);
+    const std::string in = writeAudio("in.wav", 48000, 2, samples);
+    ASSERT_EQ(run({"render", kPlugin, in, path("a.wav"), "--param", "Vorn=100"}).code, 0);
+    ASSERT_EQ(run({"render", kPlugin, in, path("b.wav"), "--param", "Vorn=100", "--block", "37"}).code, 0);
+    const CommandResult tail =
+        run({"render", kPlugin, in, path("c.wav"), "--param", "Vorn=100", "--block", "37", "--tail", "0.01"});
+    ASSERT_EQ(tail.code, 0) << tail.err;
+    EXPECT_NE(tail.out.find("0.02 s + 0.01 s tail"), std::string::npos) << tail.out;
+    const Audio a = read(path("a.wav")), b = read(path("b.wav")), c = read(path("c.wav"));
+    EXPECT_EQ(a.frames(), 1000u);
+    EXPECT_LT(largestDifference(a, b), 1e-5f);
+    ASSERT_EQ(c.frames(), 1480u);
+    for (size_t i = 0; i < 1000; ++i) ASSERT_EQ(c.at(i, 0), b.at(i, 0)) << i;
+}
+
+TEST_F(VornhostTest, OutputFormatFollowsExtensionAndBits) {
+    const std::string in = writeTone("in.wav", 2, 48000, 0.1);
+    struct Case {
+        std::string name;
+        std::vector<std::string> bits;
+        int format;
+    };
+    const std::vector<Case> cases = {
+        {"float.wav", {}, SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+        {"pcm16.wav", {"--bits", "16"}, SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+        {"pcm24.AIFF", {"--bits", "24"}, SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
+        {"default.flac", {}, SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+        {"sound.ogg", {}, SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"render", kPlugin, in, path(c.name), "--program", "No Vorn"};
+        args.insert(args.end(), c.bits.begin(), c.bits.end());
+        const CommandResult result = run(args);
+        ASSERT_EQ(result.code, 0) << c.name << ": " << result.err;
+        SF_INFO info{};
+        SNDFILE* file = sf_open(path(c.name).c_str(), SFM_READ, &info);
+        ASSERT_NE(file, nullptr) << c.name;
+        sf_close(file);
+        EXPECT_EQ(info.format, c.format) << c.name;
+        EXPECT_EQ(info.frames, 4800) << c.name;
+    }
+}
+
+TEST_F(VornhostTest, InfoListsIdentityParametersAndPrograms) {
+    const CommandResult text = run({"info", kPlugin});
+    ASSERT_EQ(text.code, 0) << text.err;
+    for (const char* fragment :
+         {"(entry VSTPluginMain)", "name:        Vorn Out", "vendor:      Tamberlyn", "'Tq7z' 0x5471377A",
+          "version:     1100", "category:    effect", "2 in, 2 out, latency 0",
+          "flags:       replacing, chunks", "Volume", "0.0 dB", "50 %", "  3  Max Vorn"}) {
+        EXPECT_NE(text.out.find(fragment), std::string::npos) << fragment << "\n" << text.out;
+    }
+    const CommandResult json = run({"info", kPlugin, "--json"});
+    ASSERT_EQ(json.code, 0) << json.err;
+    for (const char* fragment :
+         {"\"uniqueId\": 1416705914,", "\"uniqueIdText\": \"Tq7z\"", "\"flags\": [\"replacing\", \"chunks\"]",
+          "{\"index\": 1, \"name\": \"Vorn\", \"display\": \"50\", \"label\": \"%\", \"value\": 0.5, "
+          "\"automatable\": true}",
+          "\"programs\": [\"Vorn\", \"A Bit Vorn\", \"Very Vorn\", \"Max Vorn\", \"No Vorn\"]"}) {
+        EXPECT_NE(json.out.find(fragment), std::string::npos) << fragment << "\n" << json.out;
+    }
+}
+
+TEST_F(VornhostTest, CompareReportsTheLargestDifferenceAgainstATolerance) {
+    std::vector<float> a(2 * 100, 0.25f), b = a;
+    b[2 * 60 + 1] += 0.001f;
+    const std::string first = writeAudio("a.wav", 48000, 2, a), second = writeAudio("b.wav", 48000, 2, b);
+    const CommandResult loose = run({"compare", first, second, "--tolerance", "0.01"});
+    EXPECT_EQ(loose.code, 0);
+    EXPECT_NE(loose.out.find("largest difference 0.001 (-60.00 dBFS) at 0.0013 s, channel 2"),
+              std::string::npos)
+        << loose.out;
+    EXPECT_EQ(run({"compare", first, second, "--tolerance", "1e-4"}).code, 1);
+    const CommandResult shape = run({"compare", first, writeTone("mono.wav", 1, 48000, 0.1)});
+    EXPECT_EQ(shape.code, 1);
+    EXPECT_NE(shape.err.find("differ in shape"), std::string::npos) << shape.err;
+}
+
+TEST_F(VornhostTest, DemoRendersTheGrooveAtFiveSettings) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the demo runs on the build machine (./build.sh demo); under qemu it would take a minute";
+#endif
+    const CommandResult result = run({"demo", kPlugin, path("demo")});
+    ASSERT_EQ(result.code, 0) << result.err;
+    for (const char* row : {"input ", "Vorn 0 %", "Vorn 25 %", "Vorn 50 %", "Vorn 80 %", "Vorn 100 %"})
+        EXPECT_NE(result.out.find(row), std::string::npos) << row << "\n" << result.out;
+    const Audio input = read(path("demo/demo-input.wav"));
+    EXPECT_EQ(input.sampleRate, 48000);
+    EXPECT_EQ(input.channels, 2);
+    EXPECT_EQ(input.frames(), 480000u);
+    EXPECT_LT(largestDifference(input, read(path("demo/vorn-0.wav"))), 1e-6f);
+    EXPECT_GT(largestDifference(input, read(path("demo/vorn-100.wav"))), 0.01f);
+    EXPECT_EQ(run({"demo", kPlugin, path("demo")}).code, 3) << "a second run needs --force";
+}
+
+}  // namespace

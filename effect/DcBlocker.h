@@ -16,7 +16,7 @@ struct DcBlocker {
         return x - state;
     }
 
-    // Coefficient for an 8 Hz corner; a non-positive rate gives 0 (pass all).
+    // Coefficient for an 8 Hz corner, kept within 0..1.
     static float coefficientFor(float sampleRate) {
         const float w = kTwoPiCorner / sampleRate;
         const float k = 1.0f - expf(-std::max(0.0f, w));

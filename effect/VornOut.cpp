@@ -153,7 +153,9 @@ void VornOut::process(rux::ProcessContext& context) {
     if (std::fabs(amount.value - coeffAmount) > kCoeffThreshold) updateCoefficients(amount.value);
 
     // A mono input feeds both channels; a single output receives the right
-    // channel, written last.
+    // channel, written last. A missing input array or channel reads as
+    // silence and a missing output channel is skipped, as the block cycle
+    // lets either through.
     float* const* in = context.inputs;
     const float* inL = in != nullptr && context.numInputs >= 1 ? in[0] : nullptr;
     const float* inR = in != nullptr && context.numInputs >= 2 ? in[1] : inL;

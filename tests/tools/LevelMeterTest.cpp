@@ -27,7 +27,7 @@ std::vector<float> sine(double hz, double amplitude, double phase, int channels,
 }
 
 Levels measure(const std::vector<float>& samples, int channels) {
-    LevelMeter meter(channels, kRate);
+    LevelMeter meter(channels, kRate, true);
     meter.add(samples.data(), samples.size() / channels);
     return meter.result();
 }
@@ -47,7 +47,7 @@ TEST(LevelMeter, TruePeakFindsThePeakBetweenSamples) {
     // A quarter of the sample rate at 45 degrees: every sample sits at 0.707 of the crest.
     const Levels levels = measure(sine(kRate / 4.0, 0.5, M_PI / 4, 2, 1.0), 2);
     EXPECT_NEAR(levels.samplePeakDb(), 20.0 * std::log10(0.5) - 3.01, 0.01);
-    EXPECT_NEAR(levels.truePeakDb(), 20.0 * std::log10(0.5), 0.5);
+    EXPECT_NEAR(*levels.truePeakDb(), 20.0 * std::log10(0.5), 0.5);
 }
 
 TEST(LevelMeter, SilenceAndShortFilesHaveNoLoudness) {

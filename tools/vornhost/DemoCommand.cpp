@@ -34,7 +34,7 @@ int runDemo(const DemoOptions& options, Console& console) {
     AudioWriter writer(input, outputFormatFor(input, SampleBits::Float32), kDemoSampleRate, kDemoChannels);
     writer.write(signal.data(), frames);
     writer.commit();
-    LevelMeter inputMeter(kDemoChannels, kDemoSampleRate);
+    LevelMeter inputMeter(kDemoChannels, kDemoSampleRate, false);
     inputMeter.add(signal.data(), frames);
 
     std::vector<LevelsRow> rows{{"input", inputMeter.result(), input}};

@@ -18,17 +18,19 @@ double toDb(double linear) {
 double Levels::samplePeakDb() const {
     return toDb(samplePeak);
 }
-double Levels::truePeakDb() const {
-    return toDb(truePeak);
+std::optional<double> Levels::truePeakDb() const {
+    if (!truePeak) return std::nullopt;
+    return toDb(*truePeak);
 }
 double Levels::rmsDb() const {
     return toDb(rms);
 }
 
-LevelMeter::LevelMeter(int channels, int sampleRate)
+LevelMeter::LevelMeter(int channels, int sampleRate, bool truePeak)
     : channels_(channels),
+      truePeak_(truePeak),
       state_(ebur128_init(static_cast<unsigned>(channels), static_cast<unsigned long>(sampleRate),
-                          EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK)) {
+                          EBUR128_MODE_I | (truePeak ? EBUR128_MODE_TRUE_PEAK : 0))) {
     if (!state_) {
         throw ToolError(ExitCode::Failure, "libebur128 cannot measure " + std::to_string(channels) +
                                                " channels at " + std::to_string(sampleRate) + " Hz");
@@ -53,10 +55,10 @@ Levels LevelMeter::result() const {
     Levels levels;
     levels.samplePeak = samplePeak_;
     levels.rms = samples_ > 0 ? std::sqrt(sumOfSquares_ / static_cast<double>(samples_)) : 0.0;
-    for (int channel = 0; channel < channels_; ++channel) {
+    for (int channel = 0; truePeak_ && channel < channels_; ++channel) {
         double peak = 0.0;
         if (ebur128_true_peak(state_.get(), static_cast<unsigned>(channel), &peak) == EBUR128_SUCCESS)
-            levels.truePeak = std::fmax(levels.truePeak, peak);
+            levels.truePeak = std::fmax(levels.truePeak.value_or(0.0), peak);
     }
     double loudness = -HUGE_VAL;
     if (ebur128_loudness_global(state_.get(), &loudness) == EBUR128_SUCCESS) levels.integratedLufs = loudness;

@@ -1,6 +1,7 @@
 // Level and loudness of a stream of interleaved frames: sample peak and RMS
-// over all channels, and libebur128's true peak and integrated loudness
-// (EBU R128 / ITU-R BS.1770).
+// over all channels, libebur128's integrated loudness (EBU R128 / ITU-R
+// BS.1770) and, when asked for, its true peak. The true peak's oversampling
+// costs several times the rest, so renders leave it out.
 #pragma once
 
 #include <ebur128.h>
@@ -9,25 +10,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vornhost {
 
 struct Levels {
-    double samplePeak = 0.0;  // largest |sample|, linear
-    double truePeak = 0.0;    // 4x-oversampled peak estimate, linear
-    double rms = 0.0;         // over every sample of every channel, linear (full-scale square wave = 1)
+    double samplePeak = 0.0;         // largest |sample|, linear
+    std::optional<double> truePeak;  // 4x-oversampled peak estimate, linear, when measured
+    double rms = 0.0;  // over every sample of every channel, linear (full-scale square wave = 1)
     double integratedLufs = -HUGE_VAL;  // -inf for silence or less than 400 ms
 
     double samplePeakDb() const;
-    double truePeakDb() const;
+    std::optional<double> truePeakDb() const;
     double rmsDb() const;
 };
 
 class LevelMeter {
 public:
     // Throws a ToolError when libebur128 cannot measure this layout.
-    LevelMeter(int channels, int sampleRate);
+    LevelMeter(int channels, int sampleRate, bool truePeak);
 
     void add(const float* interleaved, size_t frames);
     Levels result() const;
@@ -38,6 +40,7 @@ private:
     };
 
     int channels_;
+    bool truePeak_;
     std::unique_ptr<ebur128_state, Destroyer> state_;
     double sumOfSquares_ = 0.0;
     uint64_t samples_ = 0;

@@ -17,7 +17,7 @@ int runMeasure(const MeasureOptions& options, Console& console) {
     std::vector<LevelsRow> rows;
     for (const std::string& path : options.files) {
         AudioReader reader(path);
-        LevelMeter meter(reader.channels(), reader.sampleRate());
+        LevelMeter meter(reader.channels(), reader.sampleRate(), true);
         std::vector<float> chunk(kChunkFrames * reader.channels());
         int64_t frames = 0;
         while (const size_t got = reader.read(chunk.data(), kChunkFrames)) {

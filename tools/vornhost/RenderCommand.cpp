@@ -114,8 +114,8 @@ RenderReport render(const RenderOptions& options, bool progress) {
     }
 
     AudioWriter writer(options.output, format, reader.sampleRate(), report.outputChannels);
-    LevelMeter inputMeter(reader.channels(), reader.sampleRate());
-    LevelMeter outputMeter(report.outputChannels, reader.sampleRate());
+    LevelMeter inputMeter(reader.channels(), reader.sampleRate(), false);
+    LevelMeter outputMeter(report.outputChannels, reader.sampleRate(), false);
     const int block = options.blockSize;
     const int inChannels = reader.channels();
     const int outChannels = report.outputChannels;

@@ -74,6 +74,55 @@ private:
     std::vector<float*> pointers_;
 };
 
+// Feeds the file through the plug-in block by block, then the tail of
+// silence; writes the output and meters both sides into `report`.
+void processStream(vsthost::Instance& instance, AudioReader& reader, AudioWriter& writer, int block,
+                   ProgressBar& bar, RenderReport& report) {
+    const int inChannels = reader.channels();
+    const int outChannels = instance.numOutputs();
+    LevelMeter inputMeter(reader.channels(), reader.sampleRate(), false);
+    LevelMeter outputMeter(outChannels, reader.sampleRate(), false);
+    std::vector<float> interleavedIn(static_cast<size_t>(block) * inChannels);
+    std::vector<float> interleavedOut(static_cast<size_t>(block) * outChannels);
+    PlanarBuffers planarIn(instance.numInputs(), block);
+    PlanarBuffers planarOut(outChannels, block);
+    bool inputDone = false;
+    int64_t tailLeft = report.tailFrames;
+    int64_t done = 0;
+    while (true) {
+        size_t frames = inputDone ? 0 : reader.read(interleavedIn.data(), block);
+        inputMeter.add(interleavedIn.data(), frames);
+        report.inputFrames += static_cast<int64_t>(frames);
+        if (frames < static_cast<size_t>(block)) inputDone = true;
+        if (inputDone) {
+            const size_t fromTail = static_cast<size_t>(std::min<int64_t>(block - frames, tailLeft));
+            std::fill(interleavedIn.begin() + frames * inChannels,
+                      interleavedIn.begin() + (frames + fromTail) * inChannels, 0.0f);
+            tailLeft -= static_cast<int64_t>(fromTail);
+            frames += fromTail;
+        }
+        if (frames == 0) break;
+        // A mono file feeds every input; otherwise channel c feeds input c.
+        for (int input = 0; input < instance.numInputs(); ++input) {
+            const int source = inChannels == 1 ? 0 : input;
+            for (size_t i = 0; i < frames; ++i) planarIn[input][i] = interleavedIn[i * inChannels + source];
+        }
+        instance.log().timeInfo = transportAt(done, reader.sampleRate());
+        instance.process(planarIn.pointers(), planarOut.pointers(), static_cast<int32_t>(frames));
+        instance.log().clear();  // one entry per block otherwise, for as long as the file runs
+        for (int channel = 0; channel < outChannels; ++channel) {
+            for (size_t i = 0; i < frames; ++i)
+                interleavedOut[i * outChannels + channel] = planarOut[channel][i];
+        }
+        outputMeter.add(interleavedOut.data(), frames);
+        writer.write(interleavedOut.data(), frames);
+        done += static_cast<int64_t>(frames);
+        bar.update(done);
+    }
+    report.input = inputMeter.result();
+    report.output = outputMeter.result();
+}
+
 }  // namespace
 
 RenderReport render(const RenderOptions& options, bool progress) {
@@ -114,54 +163,12 @@ RenderReport render(const RenderOptions& options, bool progress) {
     }
 
     AudioWriter writer(options.output, format, reader.sampleRate(), report.outputChannels);
-    LevelMeter inputMeter(reader.channels(), reader.sampleRate(), false);
-    LevelMeter outputMeter(report.outputChannels, reader.sampleRate(), false);
-    const int block = options.blockSize;
-    const int inChannels = reader.channels();
-    const int outChannels = report.outputChannels;
-    std::vector<float> interleavedIn(static_cast<size_t>(block) * inChannels);
-    std::vector<float> interleavedOut(static_cast<size_t>(block) * outChannels);
-    PlanarBuffers planarIn(instance.numInputs(), block);
-    PlanarBuffers planarOut(outChannels, block);
     ProgressBar bar(stderr, reader.frames() + report.tailFrames,
                     progress && reader.frames() > kProgressMinSeconds * reader.sampleRate());
-
     const auto started = std::chrono::steady_clock::now();
     instance.resume();
     instance.dispatch(effStartProcess);
-    bool inputDone = false;
-    int64_t tailLeft = report.tailFrames;
-    int64_t done = 0;
-    while (true) {
-        size_t frames = inputDone ? 0 : reader.read(interleavedIn.data(), block);
-        inputMeter.add(interleavedIn.data(), frames);
-        report.inputFrames += static_cast<int64_t>(frames);
-        if (frames < static_cast<size_t>(block)) inputDone = true;
-        if (inputDone) {
-            const size_t fromTail = static_cast<size_t>(std::min<int64_t>(block - frames, tailLeft));
-            std::fill(interleavedIn.begin() + frames * inChannels,
-                      interleavedIn.begin() + (frames + fromTail) * inChannels, 0.0f);
-            tailLeft -= static_cast<int64_t>(fromTail);
-            frames += fromTail;
-        }
-        if (frames == 0) break;
-        // A mono file feeds every input; otherwise channel c feeds input c.
-        for (int input = 0; input < instance.numInputs(); ++input) {
-            const int source = inChannels == 1 ? 0 : input;
-            for (size_t i = 0; i < frames; ++i) planarIn[input][i] = interleavedIn[i * inChannels + source];
-        }
-        instance.log().timeInfo = transportAt(done, reader.sampleRate());
-        instance.process(planarIn.pointers(), planarOut.pointers(), static_cast<int32_t>(frames));
-        instance.log().clear();  // one entry per block otherwise, for as long as the file runs
-        for (int channel = 0; channel < outChannels; ++channel) {
-            for (size_t i = 0; i < frames; ++i)
-                interleavedOut[i * outChannels + channel] = planarOut[channel][i];
-        }
-        outputMeter.add(interleavedOut.data(), frames);
-        writer.write(interleavedOut.data(), frames);
-        done += static_cast<int64_t>(frames);
-        bar.update(done);
-    }
+    processStream(instance, reader, writer, options.blockSize, bar, report);
     instance.dispatch(effStopProcess);
     instance.suspend();
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -172,8 +179,6 @@ RenderReport render(const RenderOptions& options, bool progress) {
         writeWholeFile(*options.stateOut, "state file", state);
     }
     writer.commit();
-    report.input = inputMeter.result();
-    report.output = outputMeter.result();
     report.clipped = isIntegerFormat(format) && report.output.samplePeak > 1.0;
     return report;
 }

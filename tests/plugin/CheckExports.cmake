@@ -1,6 +1,7 @@
 # Checks the built plug-in with the target's readelf: VSTPluginMain is its only
 # defined dynamic symbol, and it needs nothing but the C library, libm and
-# glibc's dynamic loader. Run with -DREADELF=<readelf> -DPLUGIN=<file>.
+# glibc's dynamic loader, at most glibc MAX_GLIBC.
+# Run with -DREADELF=<readelf> -DPLUGIN=<file> -DMAX_GLIBC=<version>.
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND ${READELF} --wide --dyn-syms ${PLUGIN}
@@ -42,4 +43,15 @@ endforeach()
 if(NOT "libc.so.6" IN_LIST needed)
   message(FATAL_ERROR "${PLUGIN}: needed libraries [${needed}] lack libc.so.6")
 endif()
-message(STATUS "${PLUGIN}: exports VSTPluginMain only; needs ${needed}")
+string(REGEX MATCHALL "@GLIBC_[0-9.]+" versions "${symbols}")
+set(newest 0)
+foreach(v IN LISTS versions)
+  string(REPLACE "@GLIBC_" "" v "${v}")
+  if(v VERSION_GREATER newest)
+    set(newest ${v})
+  endif()
+endforeach()
+if(newest VERSION_GREATER MAX_GLIBC)
+  message(FATAL_ERROR "${PLUGIN}: needs glibc ${newest}, more than ${MAX_GLIBC}")
+endif()
+message(STATUS "${PLUGIN}: exports VSTPluginMain only; needs ${needed}, glibc ${newest}")

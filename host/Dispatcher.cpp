@@ -163,8 +163,9 @@ VstIntPtr handle(Plugin& plugin, AEffect* effect, int32_t opcode, int32_t index,
             currentProgramName(plugin, text);
             return 0;
         case effGetParamLabel:
-            if (paramIndex && text != nullptr)
+            if (paramIndex && text != nullptr) {
                 copyHostText(text, plugin.params[index].unit.c_str(), kParamTextChars);
+            }
             return 0;
         case effGetParamDisplay:
             if (paramIndex && text != nullptr) {
@@ -172,8 +173,9 @@ VstIntPtr handle(Plugin& plugin, AEffect* effect, int32_t opcode, int32_t index,
             }
             return 0;
         case effGetParamName:
-            if (paramIndex && text != nullptr)
+            if (paramIndex && text != nullptr) {
                 copyHostText(text, plugin.params[index].name.c_str(), kParamTextChars);
+            }
             return 0;
         case effSetSampleRate:
             plugin.sampleRate = opt;

@@ -14,7 +14,7 @@ declare -A TOOLCHAIN=(
 PACKAGES=(
   cmake ninja-build g++ libgtest-dev libbenchmark-dev
   g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user
-  libsndfile1-dev libebur128-dev zam-plugins dpf-plugins-vst lsp-plugins-vst
+  libsndfile1-dev libebur128-dev zam-plugins dpf-plugins-vst lsp-plugins-vst gnuplot-nox
   libsndfile1-dev:arm64 libebur128-dev:arm64 libsndfile1-dev:armhf libebur128-dev:armhf
 )
 declare -A EMULATOR=(

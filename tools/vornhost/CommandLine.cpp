@@ -140,6 +140,48 @@ RenderOptions renderOptions(const Parsed& parsed) {
     return options;
 }
 
+std::vector<std::string> splitList(const std::string& option, const std::string& text) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        items.push_back(text.substr(start, comma - start));
+        if (items.back().empty())
+            throw usageError(option + " takes values separated by commas, not '" + text + "'");
+        if (comma == std::string::npos) return items;
+        start = comma + 1;
+    }
+}
+
+AnalyzeOptions analyzeOptions(const Parsed& parsed) {
+    AnalyzeOptions options;
+    options.plugin = parsed.positionals[0];
+    const auto out = parsed.last("--out");
+    if (!out || out->empty()) throw usageError("analyze needs --out DIR, the directory for the plots");
+    options.directory = *out;
+    options.param = parsed.last("--param");
+    options.harmonicsAt = parsed.last("--harmonics-at");
+    options.force = parsed.has("--force");
+    const auto text = parsed.last("--values");
+    const auto norm = parsed.last("--values-norm");
+    if (text && norm) throw usageError("give --values or --values-norm, not both");
+    if (text || norm) {
+        if (!options.param)
+            throw usageError("--values and --values-norm need --param, the parameter they set");
+        options.normalized = norm.has_value();
+        options.values = splitList(norm ? "--values-norm" : "--values", norm ? *norm : *text);
+    } else if (options.param) {
+        throw usageError("--param needs --values or --values-norm, the settings to measure");
+    }
+    if (options.harmonicsAt && !options.param)
+        throw usageError("--harmonics-at needs --param and its values");
+    if (options.normalized) {
+        for (const std::string& value : options.values) parseNumber("--values-norm", value, 0.0, 1.0);
+        if (options.harmonicsAt) parseNumber("--harmonics-at", *options.harmonicsAt, 0.0, 1.0);
+    }
+    return options;
+}
+
 }  // namespace
 
 Command parseCommandLine(const std::vector<std::string>& args) {
@@ -172,6 +214,11 @@ Command parseCommandLine(const std::vector<std::string>& args) {
             options.tolerance = parseNumber("--tolerance", *tolerance, 0.0, HUGE_VAL);
         return options;
     }
+    if (command == "analyze") {
+        const Grammar grammar{
+            {"PLUGIN.so"}, {"--out", "--param", "--values", "--values-norm", "--harmonics-at"}, {"--force"}};
+        return analyzeOptions(parse(command, rest, grammar));
+    }
     throw usageError("unknown command '" + command + "'; see vornhost --help");
 }
 
@@ -198,6 +245,15 @@ const char* usageText() {
       synthesise a 10 s test groove into DIR and render it at Vorn 0, 25, 50, 80, 100 %
   compare A B [--tolerance X]
       largest sample difference between two audio files of the same shape
+  analyze PLUGIN.so --out DIR [options]
+      measure an effect at 48 kHz (one signal into every input, the first output)
+      and draw its small-signal response, its transfer curve at 1 kHz and the
+      spectrum of a loud sine with gnuplot into DIR, as PNG and SVG
+      --param NAME_OR_INDEX          the parameter to vary (default: none, the plug-in as loaded)
+      --values A,B,...               its settings, as text typed into a host
+      --values-norm X,Y,...          its settings, as normalised values from 0 to 1
+      --harmonics-at VALUE           the setting for the spectrum (default: the last value)
+      --force                        replace existing output files
 
 exit status: 0 done, 1 failed or differs beyond the tolerance, 2 bad command line,
 3 a file cannot be read or may not be written, 4 not a loadable VST 2 plug-in,

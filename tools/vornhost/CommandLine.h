@@ -56,8 +56,20 @@ struct CompareOptions {
     std::optional<double> tolerance;
 };
 
-using Command =
-    std::variant<HelpRequest, InfoOptions, RenderOptions, MeasureOptions, DemoOptions, CompareOptions>;
+// One parameter set to each of `values` in turn (text as typed into a host, or
+// normalised values from 0 to 1), or none: the plug-in as loaded.
+struct AnalyzeOptions {
+    std::string plugin;
+    std::string directory;
+    std::optional<std::string> param;
+    std::vector<std::string> values;
+    bool normalized = false;
+    std::optional<std::string> harmonicsAt;  // one more value of the parameter; the last of `values` if unset
+    bool force = false;
+};
+
+using Command = std::variant<HelpRequest, InfoOptions, RenderOptions, MeasureOptions, DemoOptions,
+                             CompareOptions, AnalyzeOptions>;
 
 // `args` excludes the program name. Throws a usage ToolError.
 Command parseCommandLine(const std::vector<std::string>& args);

@@ -27,6 +27,7 @@ int runRender(const RenderOptions& options, Console& console);
 int runMeasure(const MeasureOptions& options, Console& console);
 int runDemo(const DemoOptions& options, Console& console);
 int runCompare(const CompareOptions& options, Console& console);
+int runAnalyze(const AnalyzeOptions& options, Console& console);
 
 // What one render did, for the summary and the demo table.
 struct RenderReport {

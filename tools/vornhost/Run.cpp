@@ -25,8 +25,10 @@ int run(const std::vector<std::string>& args, Console& console) {
                     return runMeasure(options, console);
                 } else if constexpr (std::is_same_v<Options, DemoOptions>) {
                     return runDemo(options, console);
-                } else {
+                } else if constexpr (std::is_same_v<Options, CompareOptions>) {
                     return runCompare(options, console);
+                } else {
+                    return runAnalyze(options, console);
                 }
             },
             command);

@@ -25,8 +25,13 @@ uint8_t messageSize(uint8_t status) {
 // are skipped; MIDI beyond the queue's capacity is dropped.
 void Plugin::receiveEvents(const VstEvents* events) {
     if (events == nullptr || events->numEvents < 1) return;
+    // The host's pointers run on past the list's two nominal slots; indexing
+    // the declared array beyond them would be undefined, so they are
+    // addressed from the whole record, as in sendMidiOut.
+    const auto* slots = reinterpret_cast<VstEvent* const*>(reinterpret_cast<const unsigned char*>(events) +
+                                                            offsetof(VstEvents, events));
     for (int32_t i = 0; i < events->numEvents; ++i) {
-        const VstEvent* event = events->events[i];
+        const VstEvent* event = slots[i];
         if (event == nullptr || event->type != kVstMidiType) continue;
         if (numMidiIn == kMaxMidiEvents) return;
         const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);

@@ -31,9 +31,12 @@ public:
         if (opcode == audioMasterGetTime) return reinterpret_cast<VstIntPtr>(host.time);
         if (opcode == audioMasterProcessEvents) {
             const auto* list = static_cast<const VstEvents*>(ptr);
+            // The pointers run on past the two the record declares.
+            const auto* events = reinterpret_cast<VstEvent* const*>(reinterpret_cast<const unsigned char*>(list) +
+                                                                     offsetof(VstEvents, events));
             std::vector<VstMidiEvent> copy;
             for (int32_t i = 0; i < list->numEvents; ++i) {
-                copy.push_back(*reinterpret_cast<const VstMidiEvent*>(list->events[i]));
+                copy.push_back(*reinterpret_cast<const VstMidiEvent*>(events[i]));
             }
             host.sent.push_back(copy);
         }
@@ -158,7 +161,7 @@ public:
         storage_.assign(header + std::max<size_t>(entries_.size(), 2), nullptr);
         auto* list = reinterpret_cast<VstEvents*>(storage_.data());
         list->numEvents = static_cast<int32_t>(entries_.size());
-        std::memcpy(storage_.data() + header, entries_.data(), entries_.size() * sizeof(void*));
+        std::copy(entries_.begin(), entries_.end(), storage_.begin() + header);
         return list;
     }
 

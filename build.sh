@@ -16,6 +16,7 @@ PACKAGES=(
   g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user
   libsndfile1-dev libebur128-dev zam-plugins dpf-plugins-vst lsp-plugins-vst gnuplot-nox
   libsndfile1-dev:arm64 libebur128-dev:arm64 libsndfile1-dev:armhf libebur128-dev:armhf
+  clang-14 libclang-rt-14-dev llvm-14 valgrind
 )
 declare -A EMULATOR=(
   [aarch64]="qemu-aarch64 -L /usr/aarch64-linux-gnu"
@@ -78,6 +79,24 @@ cross_check() {
     "$dir/compare.txt" | sort -g | tail -1) (tolerance $CROSS_TOLERANCE)"
 }
 
+# Native builds with clang's sanitizers: address and undefined behaviour over
+# the whole test suite and the fuzz targets (tests/fuzz), threads over the
+# tests that run several threads (cmake/Sanitizers.cmake).
+sanitized_checks() {
+  local clang=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
+  log "building with the address and undefined-behaviour sanitizers, and the fuzz targets"
+  cmake -S . -B build/asan "${clang[@]}" -DVORNOUT_SANITIZE=address,undefined -DVORNOUT_FUZZ=ON >/dev/null
+  cmake --build build/asan
+  log "testing under the address and undefined-behaviour sanitizers, fuzzing each target for a minute"
+  ctest --test-dir build/asan --output-on-failure -j2
+  cat build/asan/tests/fuzz/*.summary
+  log "building with the thread sanitizer"
+  cmake -S . -B build/tsan "${clang[@]}" -DVORNOUT_SANITIZE=thread >/dev/null
+  cmake --build build/tsan --target concurrency_tests reliability_tests
+  log "testing under the thread sanitizer"
+  ctest --test-dir build/tsan --output-on-failure -R '^(concurrency_tests|reliability_tests)$'
+}
+
 test_arch() {
   local arch=$1
   log "testing $arch"
@@ -88,6 +107,7 @@ case "${1:-}" in
   test)
     install_packages
     for arch in "${ARCHES[@]}"; do build_arch "$arch"; done
+    sanitized_checks
     for arch in "${ARCHES[@]}"; do test_arch "$arch"; done
     cross_check
     ;;

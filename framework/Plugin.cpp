@@ -71,7 +71,7 @@ void Plugin::addProgram(std::string programName, std::vector<float>&& values) {
 
 void Plugin::setProgram(int32_t index) {
     if (index < 0 || index >= numPrograms()) return;
-    currentProgram = index;
+    currentProgram.store(index, std::memory_order_relaxed);
     const Program& program = programs[index];
     const size_t count = std::min(program.values.size(), params.size());
     for (size_t i = 0; i < count; ++i) setParameterPlain(static_cast<int>(i), program.values[i]);

@@ -107,7 +107,9 @@ public:
     // One heap cell per parameter, so a cell never moves while the list grows.
     std::vector<std::unique_ptr<std::atomic<float>>> paramValues;
     std::vector<Program> programs;
-    int32_t currentProgram = 0;
+    // Written by effSetProgram and read by effGetProgram, possibly on two host
+    // threads at once: a relaxed atomic like the parameter cells.
+    std::atomic<int32_t> currentProgram{0};
     double sampleRate = 44100.0;
     int32_t maxBlockSize = 128;
     bool prepared = false;

@@ -65,8 +65,9 @@ void currentProgramName(const Plugin& plugin, char* text) {
     const char* source = "";
     if (plugin.programs.empty()) {
         source = kDefaultProgramName;
-    } else if (inRange(plugin.currentProgram, plugin.numPrograms())) {
-        source = plugin.programs[plugin.currentProgram].name.c_str();
+    } else if (const int32_t current = plugin.currentProgram.load(std::memory_order_relaxed);
+               inRange(current, plugin.numPrograms())) {
+        source = plugin.programs[current].name.c_str();
     }
     copyHostText(text, source, kProgramNameChars);
 }
@@ -158,7 +159,7 @@ VstIntPtr handle(Plugin& plugin, AEffect* effect, int32_t opcode, int32_t index,
             plugin.setProgram(static_cast<int32_t>(value));
             return 0;
         case effGetProgram:
-            return plugin.currentProgram;
+            return plugin.currentProgram.load(std::memory_order_relaxed);
         case effGetProgramName:
             currentProgramName(plugin, text);
             return 0;

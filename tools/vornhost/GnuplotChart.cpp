@@ -25,6 +25,8 @@ constexpr const char* kGnuplot = "gnuplot";
 // Pixels of the PNG; the SVG has the same size in its own units.
 constexpr const char* kSize = "size 900,540";
 constexpr const char* kFont = "font 'DejaVu Sans,11'";
+// The exit status of a child whose exec failed, from posix_spawn as from a shell.
+constexpr int kExecFailed = 127;
 // gnuplot's messages beyond this many bytes add nothing to an error.
 constexpr size_t kMaxMessage = 2000;
 
@@ -157,14 +159,13 @@ void drawChart(const std::string& name, const std::string& directory) {
     const int spawned = posix_spawnp(&child, kGnuplot, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipe[1]);
-    if (spawned != 0) {
-        close(pipe[0]);
-        if (spawned == ENOENT) {
-            throw ToolError(ExitCode::Failure,
+    const ToolError missing(ExitCode::Failure,
                             "gnuplot is not installed (Debian package gnuplot-nox), so nothing was drawn; "
                             "the measurements are in '" +
                                 directory + "', and 'gnuplot " + script + "' there draws them");
-        }
+    if (spawned != 0) {
+        close(pipe[0]);
+        if (spawned == ENOENT) throw missing;
         throw ToolError(ExitCode::Failure, std::string("cannot run gnuplot: ") + std::strerror(spawned));
     }
     std::string messages;
@@ -180,6 +181,9 @@ void drawChart(const std::string& name, const std::string& directory) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    // Where the spawn cannot report a failed exec (under qemu-user, for one),
+    // the child exits silently with 127 instead, as a shell does for a missing command.
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kExecFailed && messages.empty()) throw missing;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         while (!messages.empty() && (messages.back() == '\n' || messages.back() == ' ')) messages.pop_back();
         throw ToolError(ExitCode::Failure,

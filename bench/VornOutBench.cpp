@@ -1,78 +1,313 @@
-// Cost of the signal chain per stereo frame at 48 kHz, for the plug-in's
-// process() and for the plain reference form, at typical host block sizes.
+// What Vorn Out costs per stereo frame at 48 kHz, measured as a host sees it:
+// the built vornout.so loaded with the host-side library and called through
+// processReplacing block by block, the host answering its time query. In the
+// same run, for scale: the plain reference chain, and a plug-in that only
+// copies its input.
+//
+//   vornout_bench [Google Benchmark options]
+//       the table, then a summary held against the targets
+//   vornout_bench --count BLOCKS
+//       BLOCKS blocks of the steady case inside countedBlocks(), for callgrind
+//       (bench/callgrind.sh)
+//   vornout_bench --write-loud FILE SECONDS
+//       the loud input as a 32-bit float WAV file (bench/peers.sh)
 #include <benchmark/benchmark.h>
+#include <sndfile.h>
 
-#include <memory>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "ReferenceChain.h"
-#include "effect/VornOut.h"
+#include "vsthost/Library.h"
 
 namespace {
 
 constexpr double kSampleRate = 48000.0;
-constexpr int kChannels = 2;
+constexpr int kVornIndex = 1;  // "Vorn"; "Volume" stays at its default, 0 dB
+constexpr float kVornPercent = 100.0f;
+// The inputs are stretches of this many frames (1.4 s), played round and
+// round, so that branch predictors see audio rather than one block repeated.
+constexpr int kSignalFrames = 1 << 16;
+constexpr int kBlockSizes[] = {16, 64, 512, 4096};
+// The steady case of the targets and of the instruction count.
+constexpr int kSteadyBlock = 64;
+// Audio run through before measuring, so that the smoothers have settled.
+constexpr int kWarmUpFrames = 48000;
 
-// Noise loud enough that the clipper works on part of it.
-std::vector<float> noise(size_t n, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> dist(-0.8f, 0.8f);
-    std::vector<float> v(n);
-    for (float& x : v) x = dist(rng);
-    return v;
+constexpr double kPi = 3.14159265358979323846;
+
+struct Stereo {
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+// A dense mix mastered hot: a kick on every beat at 120 bpm, a bass line,
+// a chord and noise, soft-limited to peak near full scale. At "Vorn" 100 %
+// the clipper works on most samples.
+Stereo loudMix(size_t frames) {
+    Stereo mix{std::vector<float>(frames), std::vector<float>(frames)};
+    std::mt19937 rng(2024);
+    std::uniform_real_distribution<double> noise(-1.0, 1.0);
+    for (size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kSampleRate;
+        const double beat = std::fmod(t, 0.5);
+        const double kick = 0.6 * std::exp(-12.0 * beat) * std::sin(2 * kPi * 52 * beat);
+        const double bass = 0.35 * std::sin(2 * kPi * (std::fmod(t, 2.0) < 1.0 ? 55.0 : 73.4) * t);
+        for (int c = 0; c < 2; ++c) {
+            const double spread = 0.4 * c;  // the chord a little wider than the bass
+            const double chord = 0.1 * (std::sin(2 * kPi * 220.0 * t + spread) +
+                                        std::sin(2 * kPi * 277.2 * t + 2 * spread) +
+                                        std::sin(2 * kPi * 329.6 * t + 3 * spread));
+            const double sum = kick + bass + chord + 0.08 * noise(rng);
+            (c == 0 ? mix.left : mix.right)[i] = static_cast<float>(std::tanh(1.3 * sum));
+        }
+    }
+    return mix;
 }
 
-// Shown as "frame=44.4ns" (CPU time per stereo frame) and "audio=470/s"
-// (seconds of audio per second of processing, the realtime factor).
-void setCounters(benchmark::State& state, int frames) {
+// The same mix 30 dB down: the clipper's knee is never reached.
+Stereo quietMix(size_t frames) {
+    Stereo mix = loudMix(frames);
+    const float scale = static_cast<float>(std::pow(10.0, -30.0 / 20.0));
+    for (std::vector<float>* channel : {&mix.left, &mix.right}) {
+        for (float& x : *channel) x *= scale;
+    }
+    return mix;
+}
+
+const Stereo& loudInput() {
+    static const Stereo input = loudMix(kSignalFrames);
+    return input;
+}
+
+const Stereo& quietInput() {
+    static const Stereo input = quietMix(kSignalFrames);
+    return input;
+}
+
+// A plug-in file loaded and switched on at 48 kHz, with a host that plays at
+// 120 bpm and answers every time query.
+vsthost::Instance hosted(const char* path, int blockSize) {
+    vsthost::Instance plugin = vsthost::Library(path).instantiate();
+    plugin.setSampleRate(static_cast<float>(kSampleRate));
+    plugin.setBlockSize(blockSize);
+    plugin.resume();
+    VstTimeInfo time{};
+    time.sampleRate = kSampleRate;
+    time.tempo = 120.0;
+    time.timeSigNumerator = 4;
+    time.timeSigDenominator = 4;
+    time.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstTimeSigValid;
+    plugin.log().timeInfo = time;
+    return plugin;
+}
+
+// Feeds one plug-in instance block after block from a looping input.
+class BlockFeeder {
+public:
+    BlockFeeder(vsthost::Instance& plugin, const Stereo& input, int blockSize)
+        : plugin_(plugin), input_(input), blockSize_(blockSize), outL_(blockSize), outR_(blockSize) {}
+
+    void next() {
+        float* inputs[2] = {const_cast<float*>(&input_.left[position_]),
+                            const_cast<float*>(&input_.right[position_])};
+        float* outputs[2] = {outL_.data(), outR_.data()};
+        plugin_.process(inputs, outputs, blockSize_);
+        plugin_.log().clear();  // the log keeps every time query otherwise
+        position_ = (position_ + static_cast<size_t>(blockSize_)) % kSignalFrames;
+    }
+
+    void run(int frames) {
+        for (int done = 0; done < frames; done += blockSize_) next();
+    }
+
+private:
+    vsthost::Instance& plugin_;
+    const Stereo& input_;
+    const int blockSize_;
+    size_t position_ = 0;
+    std::vector<float> outL_, outR_;
+};
+
+// Shown as "frame" (CPU time per stereo frame) and "realtime" (seconds of
+// audio per second of CPU time).
+void setCounters(benchmark::State& state, int blockSize) {
     state.counters["frame"] = benchmark::Counter(
-        frames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["audio"] =
-        benchmark::Counter(frames / kSampleRate, benchmark::Counter::kIsIterationInvariantRate);
+        blockSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["realtime"] =
+        benchmark::Counter(blockSize / kSampleRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void VornOutProcess(benchmark::State& state) {
-    const int frames = static_cast<int>(state.range(0));
-    auto fx = std::make_unique<VornOut>();
-    fx->prepare(kSampleRate, frames);
-    std::vector<float> inL = noise(frames, 1), inR = noise(frames, 2), outL(frames), outR(frames);
-    float* inputs[kChannels] = {inL.data(), inR.data()};
-    float* outputs[kChannels] = {outL.data(), outR.data()};
-    rux::ProcessContext context{};
-    context.inputs = inputs;
-    context.outputs = outputs;
-    context.numInputs = kChannels;
-    context.numOutputs = kChannels;
-    context.numFrames = frames;
-    context.sampleRate = kSampleRate;
+// Vorn Out at "Vorn" 100 %, settled.
+void steady(benchmark::State& state, const Stereo& input) {
+    const int blockSize = static_cast<int>(state.range(0));
+    vsthost::Instance plugin = hosted(VORNOUT_PLUGIN, blockSize);
+    plugin.setParameter(kVornIndex, kVornPercent / 100.0f);
+    BlockFeeder feeder(plugin, input, blockSize);
+    feeder.run(kWarmUpFrames);
+    for (auto _ : state) feeder.next();
+    setCounters(state, blockSize);
+}
+
+// Vorn Out while a host automates "Vorn" up and down between 0 and 100 %
+// once every two seconds: the smoothers move on every frame and the filter
+// coefficients are recomputed every few blocks.
+void moving(benchmark::State& state) {
+    const int blockSize = static_cast<int>(state.range(0));
+    vsthost::Instance plugin = hosted(VORNOUT_PLUGIN, blockSize);
+    BlockFeeder feeder(plugin, loudInput(), blockSize);
+    const double blocksPerSweep = 2.0 * kSampleRate / blockSize;
+    double phase = 0.0;
     for (auto _ : state) {
-        fx->process(context);
+        plugin.setParameter(kVornIndex, static_cast<float>(std::fabs(2.0 * phase - 1.0)));
+        phase = std::fmod(phase + 1.0 / blocksPerSweep, 1.0);
+        feeder.next();
+    }
+    setCounters(state, blockSize);
+}
+
+// The straightforward chain, one instance per channel, at "Vorn" 100 %.
+void reference(benchmark::State& state) {
+    const int blockSize = static_cast<int>(state.range(0));
+    const float volumeDb = 0.0f;
+    ReferenceChain left(kSampleRate, volumeDb, kVornPercent), right = left;
+    const Stereo& input = loudInput();
+    std::vector<float> outL(blockSize), outR(blockSize);
+    size_t position = 0;
+    for (auto _ : state) {
+        left.process(&input.left[position], outL.data(), blockSize, volumeDb, kVornPercent);
+        right.process(&input.right[position], outR.data(), blockSize, volumeDb, kVornPercent);
         benchmark::DoNotOptimize(outL.data());
         benchmark::DoNotOptimize(outR.data());
         benchmark::ClobberMemory();
+        position = (position + static_cast<size_t>(blockSize)) % kSignalFrames;
     }
-    setCounters(state, frames);
+    setCounters(state, blockSize);
 }
 
-void ReferenceProcess(benchmark::State& state) {
-    const int frames = static_cast<int>(state.range(0));
-    const float volumeDb = 0.0f, vornPercent = 50.0f;
-    ReferenceChain left(kSampleRate, volumeDb, vornPercent), right = left;
-    std::vector<float> inL = noise(frames, 1), inR = noise(frames, 2), outL(frames), outR(frames);
-    for (auto _ : state) {
-        left.process(inL.data(), outL.data(), frames, volumeDb, vornPercent);
-        right.process(inR.data(), outR.data(), frames, volumeDb, vornPercent);
-        benchmark::DoNotOptimize(outL.data());
-        benchmark::DoNotOptimize(outR.data());
-        benchmark::ClobberMemory();
+// A plug-in that only copies its input, loaded and called the same way.
+void passThrough(benchmark::State& state) {
+    const int blockSize = static_cast<int>(state.range(0));
+    vsthost::Instance plugin = hosted(PASS_THROUGH_PLUGIN, blockSize);
+    BlockFeeder feeder(plugin, loudInput(), blockSize);
+    for (auto _ : state) feeder.next();
+    setCounters(state, blockSize);
+}
+
+// Keeps the console table and remembers every run's time per frame.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto frame = run.counters.find("frame");
+            if (frame != run.counters.end()) nsPerFrame[run.benchmark_name()] = frame->second.value * 1e9;
+        }
     }
-    setCounters(state, frames);
+
+    // 0 when the run was filtered out.
+    double at(const std::string& name) const {
+        const auto found = nsPerFrame.find(name);
+        return found == nsPerFrame.end() ? 0.0 : found->second;
+    }
+
+    std::map<std::string, double> nsPerFrame;
+};
+
+void printSummary(const Collector& runs) {
+    const std::string steadyBlock = std::to_string(kSteadyBlock);
+    const double ours = runs.at("vornout/loud/" + steadyBlock);
+    const double plain = runs.at("reference/loud/" + steadyBlock);
+    const double oneFrameBlocks = runs.at("vornout/loud/1");
+    const double longBlocks = runs.at("vornout/loud/4096");
+    std::printf("\nAt 48 kHz, CPU time per stereo frame:\n");
+    if (ours > 0) {
+        std::printf("  Vorn Out, loud input, \"Vorn\" 100 %%, blocks of %d: %.2f ns (target at most 10 ns)\n",
+                    kSteadyBlock, ours);
+    }
+    if (ours > 0 && plain > 0) {
+        std::printf("  reference chain, same input: %.2f ns, %.1f times Vorn Out's (target at least 3)\n", plain,
+                    plain / ours);
+    }
+    if (oneFrameBlocks > 0 && longBlocks > 0) {
+        std::printf("  per block: %.0f ns with one frame, less %.2f ns per frame: %.0f ns of overhead per block,"
+                    " host time query included (target at most 150 ns)\n",
+                    oneFrameBlocks, longBlocks, oneFrameBlocks - longBlocks);
+    }
+}
+
+void registerBenchmarks() {
+    const auto blocks = [](benchmark::internal::Benchmark* b) {
+        for (int blockSize : kBlockSizes) b->Arg(blockSize);
+    };
+    benchmark::RegisterBenchmark("vornout/loud", [](benchmark::State& s) { steady(s, loudInput()); })
+        ->Apply(blocks)
+        ->Arg(1);
+    benchmark::RegisterBenchmark("vornout/quiet", [](benchmark::State& s) { steady(s, quietInput()); })
+        ->Apply(blocks);
+    benchmark::RegisterBenchmark("vornout/moving", moving)->Apply(blocks);
+    benchmark::RegisterBenchmark("reference/loud", reference)->Apply(blocks);
+    benchmark::RegisterBenchmark("passthrough", passThrough)->Apply(blocks);
+}
+
+// The steady case for an instruction count: only what runs inside this
+// function is counted (callgrind --toggle-collect).
+__attribute__((noinline)) void countedBlocks(BlockFeeder& feeder, int blocks) {
+    for (int i = 0; i < blocks; ++i) feeder.next();
+}
+
+int count(int blocks) {
+    vsthost::Instance plugin = hosted(VORNOUT_PLUGIN, kSteadyBlock);
+    plugin.setParameter(kVornIndex, kVornPercent / 100.0f);
+    BlockFeeder feeder(plugin, loudInput(), kSteadyBlock);
+    feeder.run(kWarmUpFrames);
+    countedBlocks(feeder, blocks);
+    std::printf("%d frames in blocks of %d\n", blocks * kSteadyBlock, kSteadyBlock);
+    return 0;
+}
+
+int writeLoud(const char* path, double seconds) {
+    const Stereo mix = loudMix(static_cast<size_t>(seconds * kSampleRate));
+    SF_INFO info{};
+    info.samplerate = static_cast<int>(kSampleRate);
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path, SFM_WRITE, &info);
+    if (file == nullptr) {
+        std::fprintf(stderr, "vornout_bench: cannot write %s: %s\n", path, sf_strerror(nullptr));
+        return 1;
+    }
+    std::vector<float> frames(2 * mix.left.size());
+    for (size_t i = 0; i < mix.left.size(); ++i) {
+        frames[2 * i] = mix.left[i];
+        frames[2 * i + 1] = mix.right[i];
+    }
+    const sf_count_t written = sf_writef_float(file, frames.data(), static_cast<sf_count_t>(mix.left.size()));
+    sf_close(file);
+    if (written != static_cast<sf_count_t>(mix.left.size())) {
+        std::fprintf(stderr, "vornout_bench: writing %s failed\n", path);
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
 
-BENCHMARK(VornOutProcess)->Arg(16)->Arg(64)->Arg(512)->Arg(4096);
-BENCHMARK(ReferenceProcess)->Arg(16)->Arg(64)->Arg(512)->Arg(4096);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--count") == 0) return count(std::atoi(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "--write-loud") == 0) return writeLoud(argv[2], std::atof(argv[3]));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    registerBenchmarks();
+    Collector runs;
+    benchmark::RunSpecifiedBenchmarks(&runs);
+    printSummary(runs);
+    benchmark::Shutdown();
+    return 0;
+}

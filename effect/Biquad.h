@@ -1,5 +1,8 @@
-// One second-order filter section in transposed direct form II.
+// One second-order filter section in transposed direct form II: its stored
+// form per channel, and both channels' sections stepped together.
 #pragma once
+
+#include "effect/Lanes.h"
 
 struct Biquad {
     // Coefficients, already divided by a0. The defaults pass the signal unchanged.
@@ -12,15 +15,49 @@ struct Biquad {
     float z1 = 0.0f;
     float z2 = 0.0f;
 
-    float step(float x) {
-        const float y = b0 * x + z1;
+    void clear() {
+        z1 = 0.0f;
+        z2 = 0.0f;
+    }
+};
+
+// The left and right sections of one filter in one pair of lanes, for the
+// length of a block. They share the coefficients, not the states.
+struct StereoBiquad {
+    Lanes b0, b1, b2, a1, a2;
+    Lanes z1, z2;
+
+    // Coefficients from the left section, states from both.
+    StereoBiquad(const Biquad& left, const Biquad& right)
+        : b0(splat(left.b0)),
+          b1(splat(left.b1)),
+          b2(splat(left.b2)),
+          a1(splat(left.a1)),
+          a2(splat(left.a2)),
+          z1(loadFrame(&left.z1, &right.z1)),
+          z2(loadFrame(&left.z2, &right.z2)) {}
+
+    void storeStates(Biquad& left, Biquad& right) const {
+        storeFrame(z1, &left.z1, &right.z1);
+        storeFrame(z2, &left.z2, &right.z2);
+    }
+
+    Lanes step(Lanes x) {
+        const Lanes y = b0 * x + z1;
         z1 = b1 * x - a1 * y + z2;
         z2 = b2 * x - a2 * y;
         return y;
     }
 
-    void clear() {
-        z1 = 0.0f;
-        z2 = 0.0f;
+    // The same step for a section whose feed-forward coefficients are b0,
+    // 2 b0 and b0, as a cookbook low-pass has them: b1 x and b2 x are then
+    // exactly 2 (b0 x) and b0 x, so one multiplication does for three and the
+    // result is the same to the last bit.
+    Lanes stepLowPass(Lanes x) {
+        const Lanes b0x = b0 * x;
+        const Lanes y = b0x + z1;
+        z1 = (b0x + b0x) - a1 * y + z2;
+        z2 = b0x - a2 * y;
+        return y;
     }
 };

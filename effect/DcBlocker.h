@@ -1,9 +1,12 @@
 // One-pole high-pass that removes the offset the even-harmonic term adds:
-// a one-pole low-pass follows the signal and is subtracted from it.
+// a one-pole low-pass follows the signal and is subtracted from it. Stored per
+// channel; both channels step together.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+
+#include "effect/Lanes.h"
 
 struct DcBlocker {
     static constexpr float kTwoPiCorner = 50.265484f;  // 2 pi x 8 Hz
@@ -11,15 +14,29 @@ struct DcBlocker {
     float coeff = 1.0f;
     float state = 0.0f;  // the low-passed signal
 
-    float step(float x) {
-        state = state + coeff * (x - state);
-        return x - state;
-    }
-
     // Coefficient for an 8 Hz corner, kept within 0..1.
     static float coefficientFor(float sampleRate) {
         const float w = kTwoPiCorner / sampleRate;
         const float k = 1.0f - expf(-std::max(0.0f, w));
         return std::min(k, 1.0f);
+    }
+};
+
+// The left and right blockers in one pair of lanes, for the length of a block.
+struct StereoDcBlocker {
+    Lanes pass;  // 1 - coeff: the share of a change that gets through at once
+    Lanes state;
+
+    StereoDcBlocker(const DcBlocker& left, const DcBlocker& right)
+        : pass(splat(1.0f) - loadFrame(&left.coeff, &right.coeff)), state(loadFrame(&left.state, &right.state)) {}
+
+    void storeStates(DcBlocker& left, DcBlocker& right) const { storeFrame(state, &left.state, &right.state); }
+
+    // The state follows x by coeff x (x - state), and the output is what it
+    // leaves, x - state: (1 - coeff) x (x - state) from the old state.
+    Lanes step(Lanes x) {
+        const Lanes out = pass * (x - state);
+        state = x - out;
+        return out;
     }
 };

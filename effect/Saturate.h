@@ -1,29 +1,43 @@
 // Soft clipper: the identity up to 0.7, then 0.7 + 0.3 tanh((|s| - 0.7) / 0.3)
 // with the sign of s, so it is continuous with slope 1 at the knee and
 // approaches 1.0. tanh is its [7/6] Pade approximant, so no library call is
-// needed per sample.
+// needed per sample. Works on one sample (float) or on both channels (Lanes).
 #pragma once
 
-#include <cmath>
+#include "effect/Lanes.h"
 
 constexpr float kSaturateKnee = 0.7f;
-constexpr float kSaturateRange = 0.3f;  // headroom above the knee
-// Beyond this argument tanh is 1 in single precision, and the rational form
-// would overshoot 1 a little further on.
-constexpr float kTanhSaturated = 4.97f;
+constexpr double kSaturateRange = 0.3;  // headroom above the knee
+// Beyond t = 4.97 tanh is 1 in single precision, and the rational form would
+// overshoot 1 a little further on: the output is then full scale. The excess
+// over the knee is clamped a little beyond that point (where the rational form
+// is already above 1) so that even huge inputs keep the arithmetic finite.
+constexpr float kSaturateExcessLimit = 5.0 * kSaturateRange;
 
-inline float tanhApprox(float t) {
-    if (t > kTanhSaturated) return 1.0f;
-    if (t < -kTanhSaturated) return -1.0f;
-    const float u = t * t;
-    const float num = t * (((u + 378.0f) * u + 17325.0f) * u + 135135.0f);
-    const float den = ((28.0f * u + 3150.0f) * u + 62370.0f) * u + 135135.0f;
-    return num / den;
-}
+// The approximant t P(t^2) / Q(t^2) with
+//   P(u) = u^3 + 378 u^2 + 17325 u + 135135,
+//   Q(u) = 28 u^3 + 3150 u^2 + 62370 u + 135135,
+// rewritten for the excess e = |s| - 0.7 = 0.3 t itself: with v = e^2 and both
+// polynomials scaled by 0.3^6, 0.3 tanh(t) = e p(v) / q(v). This saves the
+// divisions by 0.3 and the final multiplication by it.
+namespace saturate_detail {
+constexpr double kR2 = kSaturateRange * kSaturateRange;
+constexpr float kP2 = 378.0 * kR2, kP1 = 17325.0 * kR2 * kR2, kP0 = 135135.0 * kR2 * kR2 * kR2;
+constexpr float kQ3 = 28.0, kQ2 = 3150.0 * kR2, kQ1 = 62370.0 * kR2 * kR2, kQ0 = kP0;
+}  // namespace saturate_detail
 
-inline float saturate(float s) {
-    const float mag = std::fabs(s);
-    if (mag <= kSaturateKnee) return s;
-    const float m = kSaturateKnee + kSaturateRange * tanhApprox((mag - kSaturateKnee) / kSaturateRange);
-    return s < 0.0f ? -m : m;
+template <class V>
+inline V saturate(V s) {
+    using namespace saturate_detail;
+    const V mag = magnitude(s);
+    if (!anyAbove(mag, kSaturateKnee)) return s;
+    // 0 for a sample at or below the knee, which then passes unchanged.
+    const V excess = atMost(atLeast(mag - kSaturateKnee, 0.0f), kSaturateExcessLimit);
+    const V v = excess * excess;
+    const V v2 = v * v;
+    // Both polynomials split in halves that run side by side.
+    const V p = (v + kP2) * v2 + (kP1 * v + kP0);
+    const V q = (kQ3 * v + kQ2) * v2 + (kQ1 * v + kQ0);
+    const V bent = (mag - excess) + excess * p / q;
+    return withSignOf(atMost(bent, 1.0f), s);
 }

@@ -17,6 +17,15 @@ struct Smoother {
         return value;
     }
 
+    // True when one more step leaves the value where it is, on the target or
+    // stalled short of it (in single precision a step can round away to
+    // nothing before the snap distance is reached): every later step with
+    // the same target then does too.
+    bool settled() const {
+        Smoother next = *this;
+        return next.step() == value;
+    }
+
     void jumpTo(float v) {
         target = v;
         value = v;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effect/FilterDesign.h"
+#include "effect/Lanes.h"
 #include "effect/Saturate.h"
 
 namespace {
@@ -34,16 +35,6 @@ float toGain(float decibels) {
     return powf(10.0f, decibels * 0.05f);
 }
 
-// Per-frame factors derived from the smoothed amount, shared by both channels.
-struct Blend {
-    float amount;
-    float drive;           // into the clipper
-    float evenScale;       // even-harmonic term
-    float processedShare;  // of the mix; the dry signal makes up the rest
-    float makeup;
-    float wet;  // fades the processed signal in between amount 0 and 0.1
-};
-
 // Both channels share the coefficients, not the states.
 void copyCoefficients(Biquad& to, const Biquad& from) {
     to.b0 = from.b0;
@@ -53,20 +44,221 @@ void copyCoefficients(Biquad& to, const Biquad& from) {
     to.a2 = from.a2;
 }
 
-inline Blend blendFor(float a) {
-    return Blend{a, 1.0f + 0.6f * a, 0.08f * a, 1.0f - 0.3f * a, 1.0f + 0.12f * a, std::min(10.0f * a, 1.0f)};
+// The factors of one frame, from the smoothed amount a and gain g, shared by
+// both channels. The blend
+//   mix = l (1 - 0.3 a) + x 0.3 a,  out = g (x + (makeup mix - x) wet)
+// is folded into out = wetGain l + dryGain x, and the division by the drive
+// into a multiplication. At amount 0 wetGain is 0 and dryGain is g exactly,
+// so the output is g x bit for bit.
+struct FrameFactors {
+    float drive;     // into the clipper
+    float invDrive;  // takes the drive out again
+    float evenTerm;  // even-harmonic colour, drive taken out
+    float wetGain;   // of the filtered signal
+    float dryGain;   // of the input
+};
+
+inline FrameFactors factorsFor(float a, float g) {
+    const float drive = 1.0f + 0.6f * a;
+    const float makeup = 1.0f + 0.12f * a;
+    const float wet = std::min(10.0f * a, 1.0f);  // fades the processed signal in up to amount 0.1
+    const float processedShare = 1.0f - 0.3f * a;
+    const float dryShare = 0.3f * a;  // mixed back in parallel
+    return FrameFactors{drive, 1.0f / drive, 0.08f * a / drive, g * wet * makeup * processedShare,
+                        g * ((1.0f - wet) + wet * makeup * dryShare)};
 }
 
-inline float processSample(float x, float g, const Blend& k, Biquad& lowPeak, Biquad& presencePeak,
-                           DcBlocker& dcBlock, Biquad& lowPass) {
-    const float y = presencePeak.step(lowPeak.step(x));
-    const float s = saturate(k.drive * y);
-    const float h = (s + k.evenScale * (s * s)) / k.drive;
-    const float l = lowPass.step(dcBlock.step(h));
-    const float mix = l * k.processedShare + x * 0.3f * k.amount;
-    const float out = g * (x + (k.makeup * mix - x) * k.wet);
-    // A non-finite result is muted here only; the states keep it until reset.
-    return std::isfinite(out) ? out : 0.0f;
+// The frames go through the chain a chunk at a time, in four stages:
+//   front:  x -> low peak -> presence peak -> y          frame by frame
+//   shaper: y -> drive -> clipper -> even term -> h      a vector at a time
+//   back:   h -> DC blocker -> low-pass -> l             frame by frame
+//   finish: wetGain l + dryGain x, non-finite guard      a vector at a time
+// Front and back are recurrences, every frame waiting on the one before; they
+// carry nothing else, so that their loop is short. The shaper is a long chain
+// of dependent operations, but frames are independent there, so it runs over
+// a whole chunk with as many samples to a vector as fit. One loop runs the
+// front on a chunk while the back works on the chunk before: the processor
+// overlaps the recurrences of both.
+constexpr int kChunkFrames = 16;
+// Both channels of a chunk, interleaved (left, right, left, ...), and room for
+// a last vector that reaches past an odd frame count.
+constexpr int kChunkSamples = 2 * kChunkFrames + kLaneCount;
+
+// The same factors for every frame while the smoothers are settled (one step
+// leaves them where they are, on the target or stalled short of it).
+struct SteadyFactors {
+    explicit SteadyFactors(const FrameFactors& f)
+        : drive_(splat(f.drive)),
+          invDrive_(splat(f.invDrive)),
+          evenTerm_(splat(f.evenTerm)),
+          wetGain_(splat(f.wetGain)),
+          dryGain_(splat(f.dryGain)) {}
+
+    Lanes drive(int) const { return drive_; }
+    Lanes invDrive(int) const { return invDrive_; }
+    Lanes evenTerm(int) const { return evenTerm_; }
+    Lanes wetGain(int) const { return wetGain_; }
+    Lanes dryGain(int) const { return dryGain_; }
+
+private:
+    Lanes drive_, invDrive_, evenTerm_, wetGain_, dryGain_;
+};
+
+// The factors of each frame of a chunk while the smoothers move, each kept
+// for both channels in the order of the chunk's samples; read a vector at a
+// time from its first sample.
+struct MovingFactors {
+    // Frames from numFrames on are what a vector reaching past the last reads.
+    template <class Next>
+    void fill(int numFrames, Next next) {
+        for (int i = 0; i < kChunkSamples / 2; ++i) {
+            const FrameFactors f = i < numFrames ? next() : FrameFactors{};
+            for (int j : {2 * i, 2 * i + 1}) {
+                drive_[j] = f.drive;
+                invDrive_[j] = f.invDrive;
+                evenTerm_[j] = f.evenTerm;
+                wetGain_[j] = f.wetGain;
+                dryGain_[j] = f.dryGain;
+            }
+        }
+    }
+
+    Lanes drive(int j) const { return loadLanes(&drive_[j]); }
+    Lanes invDrive(int j) const { return loadLanes(&invDrive_[j]); }
+    Lanes evenTerm(int j) const { return loadLanes(&evenTerm_[j]); }
+    Lanes wetGain(int j) const { return loadLanes(&wetGain_[j]); }
+    Lanes dryGain(int j) const { return loadLanes(&dryGain_[j]); }
+
+private:
+    alignas(16) float drive_[kChunkSamples], invDrive_[kChunkSamples], evenTerm_[kChunkSamples],
+        wetGain_[kChunkSamples], dryGain_[kChunkSamples];
+};
+
+struct Channels {
+    const float* inL;
+    const float* inR;
+    float* outL;
+    float* outR;
+};
+
+// One chunk: where its frames come from and go to, their factors, and two
+// interleaved buffers, the input and the signal on its way through the stages.
+// Passed by value, so that the loops keep it in registers.
+template <class Factors>
+struct Chunk {
+    Channels io;
+    int numFrames;
+    const Factors* factors;
+    float* dry;
+    float* wet;
+};
+
+// Both channels' filter states in lanes, for the length of a block.
+struct StereoChain {
+    StereoBiquad lowPeak;
+    StereoBiquad presencePeak;
+    StereoDcBlocker dcBlock;
+    StereoBiquad lowPass;
+
+    // Frame i through the two peaking filters. Both inputs of a frame are read
+    // before its outputs are written, and a chunk's inputs before the chunk
+    // before it is written: outputs may be the input buffers.
+    template <class Factors>
+    void front(Chunk<Factors> chunk, int i) {
+        const Lanes x = loadFrame(chunk.io.inL + i, chunk.io.inR + i);
+        storePair(x, &chunk.dry[2 * i]);
+        storePair(presencePeak.step(lowPeak.step(x)), &chunk.wet[2 * i]);
+    }
+
+    // Frame i through the DC blocker and the low-pass.
+    template <class Factors>
+    void back(Chunk<Factors> chunk, int i) {
+        storePair(lowPass.stepLowPass(dcBlock.step(loadPair(&chunk.wet[2 * i]))), &chunk.wet[2 * i]);
+    }
+};
+
+// The clipper, driven, and the even-harmonic term with the drive taken out again.
+template <class Factors>
+void shape(Chunk<Factors> chunk) {
+    const Factors& k = *chunk.factors;
+    for (int j = 0; j < 2 * chunk.numFrames; j += kLaneCount) {
+        const Lanes s = saturate(k.drive(j) * loadLanes(&chunk.wet[j]));
+        storeLanes(s * k.invDrive(j) + k.evenTerm(j) * (s * s), &chunk.wet[j]);
+    }
+}
+
+// The blend with the input, to the outputs.
+template <class Factors>
+void finish(Chunk<Factors> chunk) {
+    const Factors& k = *chunk.factors;
+    const auto out = [&](int j) {
+        // A non-finite result is muted here only; the states keep it until reset.
+        return finiteOrZero(k.wetGain(j) * loadLanes(&chunk.wet[j]) + k.dryGain(j) * loadLanes(&chunk.dry[j]));
+    };
+    int i = 0;
+    for (; i + kFramesPerStore <= chunk.numFrames; i += kFramesPerStore) {
+        storeFrames(out(2 * i), out(2 * i + kLaneCount), chunk.io.outL + i, chunk.io.outR + i);
+    }
+    // The last few frames of a block, one at a time.
+    for (int j = 2 * i; j < 2 * chunk.numFrames; j += kLaneCount) storeLanes(out(j), &chunk.wet[j]);
+    for (; i < chunk.numFrames; ++i) storeFrame(loadPair(&chunk.wet[2 * i]), chunk.io.outL + i, chunk.io.outR + i);
+}
+
+// numFrames frames through the chain. chunkAt(first, n, dry, wet) describes
+// the chunk of frames first .. first + n - 1 and gives it its factors. The
+// chain is copied in and out so that the compiler keeps it in registers rather
+// than storing it after every write to an output.
+template <class Factors, class ChunkAt>
+void runChunks(StereoChain& chain, int numFrames, ChunkAt chunkAt) {
+    StereoChain c = chain;
+    alignas(16) float dry[2][kChunkSamples], wet[2][kChunkSamples];
+    const int numChunks = (numFrames + kChunkFrames - 1) / kChunkFrames;
+    Chunk<Factors> leaving{};
+    for (int round = 0; round <= numChunks; ++round) {
+        Chunk<Factors> entering{};
+        if (round < numChunks) {
+            const int first = round * kChunkFrames, frames = std::min(kChunkFrames, numFrames - first);
+            entering = chunkAt(first, frames, dry[round % 2], wet[round % 2]);
+            if (frames < kChunkFrames) {
+                // What a last vector reaching past an odd frame count reads.
+                std::fill(&entering.wet[2 * frames], &entering.wet[2 * frames + kLaneCount], 0.0f);
+                std::fill(&entering.dry[2 * frames], &entering.dry[2 * frames + kLaneCount], 0.0f);
+            }
+        }
+        const int both = std::min(entering.numFrames, leaving.numFrames);
+        for (int i = 0; i < both; ++i) {
+            c.front(entering, i);
+            c.back(leaving, i);
+        }
+        for (int i = both; i < entering.numFrames; ++i) c.front(entering, i);
+        for (int i = both; i < leaving.numFrames; ++i) c.back(leaving, i);
+        if (entering.numFrames > 0) shape(entering);
+        if (leaving.numFrames > 0) finish(leaving);
+        leaving = entering;
+    }
+    chain = c;
+}
+
+// numFrames frames from io, where no channel is missing.
+void processFrames(StereoChain& chain, Smoother& amount, Smoother& gain, Channels io, int numFrames) {
+    const auto from = [io](int first) {
+        return Channels{io.inL + first, io.inR + first, io.outL + first, io.outR + first};
+    };
+    if (amount.settled() && gain.settled()) {
+        const SteadyFactors steady(factorsFor(amount.value, gain.value));
+        runChunks<SteadyFactors>(chain, numFrames, [&](int first, int frames, float* dry, float* wet) {
+            return Chunk<SteadyFactors>{from(first), frames, &steady, dry, wet};
+        });
+    } else {
+        // One set for the chunk entering the chain, one for the chunk leaving it.
+        MovingFactors moving[2];
+        int entered = 0;
+        runChunks<MovingFactors>(chain, numFrames, [&](int first, int frames, float* dry, float* wet) {
+            MovingFactors& factors = moving[entered++ % 2];
+            factors.fill(frames, [&] { return factorsFor(amount.step(), gain.step()); });
+            return Chunk<MovingFactors>{from(first), frames, &factors, dry, wet};
+        });
+    }
 }
 
 }  // namespace
@@ -125,14 +317,15 @@ void VornOut::reset() {
         lowPass[c].clear();
         dcBlock[c].state = 0.0f;
     }
-    amount.jumpTo(toAmount(getParameterPlain(kVorn)));
-    gain.jumpTo(toGain(getParameterPlain(kVolume)));
+    readTargets();
+    amount.jumpTo(amount.target);
+    gain.jumpTo(gain.target);
     coeffAmount = -1.0f;
 }
 
 void VornOut::readTargets() {
-    amount.target = toAmount(getParameterPlain(kVorn));
-    gain.target = toGain(getParameterPlain(kVolume));
+    amount.target = vornTarget.from(*this, kVorn, toAmount);
+    gain.target = volumeTarget.from(*this, kVolume, toGain);
 }
 
 void VornOut::updateCoefficients(float a) {
@@ -163,35 +356,29 @@ void VornOut::process(rux::ProcessContext& context) {
     float* outL = out != nullptr && context.numOutputs >= 1 ? out[0] : nullptr;
     float* outR = out != nullptr && context.numOutputs >= 2 ? out[1] : outL;
 
-    // Work on local copies so the compiler keeps the states in registers
-    // rather than reloading them after every store to an output.
-    Biquad lowPeakL = lowPeak[0], lowPeakR = lowPeak[1];
-    Biquad presenceL = presencePeak[0], presenceR = presencePeak[1];
-    Biquad lowPassL = lowPass[0], lowPassR = lowPass[1];
-    DcBlocker dcL = dcBlock[0], dcR = dcBlock[1];
+    // The states in lanes, and local smoothers, for the length of the block.
+    StereoChain chain{StereoBiquad(lowPeak[0], lowPeak[1]), StereoBiquad(presencePeak[0], presencePeak[1]),
+                      StereoDcBlocker(dcBlock[0], dcBlock[1]), StereoBiquad(lowPass[0], lowPass[1])};
     Smoother amt = amount, g = gain;
 
     const int n = context.numFrames;
-    for (int i = 0; i < n; ++i) {
-        const Blend k = blendFor(amt.step());
-        const float gi = g.step();
-        // Both inputs are read before anything is written: outputs may be the input buffers.
-        const float xL = inL != nullptr ? inL[i] : 0.0f;
-        const float xR = inR != nullptr ? inR[i] : 0.0f;
-        const float yL = processSample(xL, gi, k, lowPeakL, presenceL, dcL, lowPassL);
-        const float yR = processSample(xR, gi, k, lowPeakR, presenceR, dcR, lowPassR);
-        if (outL != nullptr) outL[i] = yL;
-        if (outR != nullptr) outR[i] = yR;
+    if (inL != nullptr && inR != nullptr && outL != nullptr && outR != nullptr) {
+        processFrames(chain, amt, g, Channels{inL, inR, outL, outR}, n);
+    } else {
+        // Stand-ins for the missing channels, a chunk at a time.
+        const float silence[kChunkFrames] = {};
+        float discarded[kChunkFrames];
+        for (int done = 0; done < n; done += kChunkFrames) {
+            const Channels io{inL != nullptr ? inL + done : silence, inR != nullptr ? inR + done : silence,
+                              outL != nullptr ? outL + done : discarded, outR != nullptr ? outR + done : discarded};
+            processFrames(chain, amt, g, io, std::min(kChunkFrames, n - done));
+        }
     }
 
-    lowPeak[0] = lowPeakL;
-    lowPeak[1] = lowPeakR;
-    presencePeak[0] = presenceL;
-    presencePeak[1] = presenceR;
-    lowPass[0] = lowPassL;
-    lowPass[1] = lowPassR;
-    dcBlock[0] = dcL;
-    dcBlock[1] = dcR;
+    chain.lowPeak.storeStates(lowPeak[0], lowPeak[1]);
+    chain.presencePeak.storeStates(presencePeak[0], presencePeak[1]);
+    chain.dcBlock.storeStates(dcBlock[0], dcBlock[1]);
+    chain.lowPass.storeStates(lowPass[0], lowPass[1]);
     amount = amt;
     gain = g;
 }

@@ -37,6 +37,26 @@ public:
     Smoother gain;    // "Volume" as a linear factor, shared by both channels
 
 private:
+    // A parameter's smoother target, converted again only when the value in
+    // its cell changed: a block whose parameters did not move pays neither
+    // the conversion nor the power of 10.
+    struct CachedTarget {
+        float cell = -1.0f;  // no cell holds this
+        float target = 0.0f;
+
+        float from(const rux::Plugin& plugin, int index, float (*convert)(float plain)) {
+            const float value = plugin.getParameterNormalized(index);
+            if (value != cell) {
+                cell = value;
+                target = convert(plugin.params[index].toPlain(value));
+            }
+            return target;
+        }
+    };
+
+    CachedTarget vornTarget;
+    CachedTarget volumeTarget;
+
     void readTargets();
     void updateCoefficients(float a);
 };

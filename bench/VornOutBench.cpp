@@ -6,9 +6,9 @@
 //
 //   vornout_bench [Google Benchmark options]
 //       the table, then a summary held against the targets
-//   vornout_bench --count BLOCKS
-//       BLOCKS blocks of the steady case inside countedBlocks(), for callgrind
-//       (bench/callgrind.sh)
+//   vornout_bench --count BLOCKS [FRAMES]
+//       BLOCKS blocks of the steady case (of FRAMES frames, 64 unless given)
+//       inside countedBlocks(), for callgrind (bench/callgrind.sh)
 //   vornout_bench --write-loud FILE SECONDS
 //       the loud input as a 32-bit float WAV file (bench/peers.sh)
 #include <benchmark/benchmark.h>
@@ -262,13 +262,13 @@ __attribute__((noinline)) void countedBlocks(BlockFeeder& feeder, int blocks) {
     for (int i = 0; i < blocks; ++i) feeder.next();
 }
 
-int count(int blocks) {
-    vsthost::Instance plugin = hosted(VORNOUT_PLUGIN, kSteadyBlock);
+int count(int blocks, int blockSize) {
+    vsthost::Instance plugin = hosted(VORNOUT_PLUGIN, blockSize);
     plugin.setParameter(kVornIndex, kVornPercent / 100.0f);
-    BlockFeeder feeder(plugin, loudInput(), kSteadyBlock);
+    BlockFeeder feeder(plugin, loudInput(), blockSize);
     feeder.run(kWarmUpFrames);
     countedBlocks(feeder, blocks);
-    std::printf("%d frames in blocks of %d\n", blocks * kSteadyBlock, kSteadyBlock);
+    std::printf("%d frames in blocks of %d\n", blocks * blockSize, blockSize);
     return 0;
 }
 
@@ -300,7 +300,9 @@ int writeLoud(const char* path, double seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--count") == 0) return count(std::atoi(argv[2]));
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--count") == 0) {
+        return count(std::atoi(argv[2]), argc == 4 ? std::atoi(argv[3]) : kSteadyBlock);
+    }
     if (argc == 4 && std::strcmp(argv[1], "--write-loud") == 0) return writeLoud(argv[2], std::atof(argv[3]));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

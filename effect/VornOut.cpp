@@ -153,12 +153,26 @@ struct Chunk {
     float* wet;
 };
 
-// Both channels' filter states in lanes, for the length of a block.
+// Both channels' filters in lanes, for the length of a block: loaded from the
+// effect's per-channel records and stored back after the block.
 struct StereoChain {
     StereoBiquad lowPeak;
     StereoBiquad presencePeak;
     StereoDcBlocker dcBlock;
     StereoBiquad lowPass;
+
+    explicit StereoChain(const VornOut& fx)
+        : lowPeak(fx.lowPeak[0], fx.lowPeak[1]),
+          presencePeak(fx.presencePeak[0], fx.presencePeak[1]),
+          dcBlock(fx.dcBlock[0], fx.dcBlock[1]),
+          lowPass(fx.lowPass[0], fx.lowPass[1]) {}
+
+    void storeStates(VornOut& fx) const {
+        lowPeak.storeStates(fx.lowPeak[0], fx.lowPeak[1]);
+        presencePeak.storeStates(fx.presencePeak[0], fx.presencePeak[1]);
+        dcBlock.storeStates(fx.dcBlock[0], fx.dcBlock[1]);
+        lowPass.storeStates(fx.lowPass[0], fx.lowPass[1]);
+    }
 
     // Frame i through the two peaking filters. Both inputs of a frame are read
     // before its outputs are written, and a chunk's inputs before the chunk
@@ -204,13 +218,14 @@ void finish(Chunk<Factors> chunk) {
     for (; i < chunk.numFrames; ++i) storeFrame(loadPair(&chunk.wet[2 * i]), chunk.io.outL + i, chunk.io.outR + i);
 }
 
-// numFrames frames through the chain. chunkAt(first, n, dry, wet) describes
-// the chunk of frames first .. first + n - 1 and gives it its factors. The
-// chain is copied in and out so that the compiler keeps it in registers rather
-// than storing it after every write to an output.
+// numFrames frames through the effect's chain. chunkAt(first, n, dry, wet)
+// describes the chunk of frames first .. first + n - 1 and gives it its
+// factors. The chain is a local for the length of the block so that the
+// compiler keeps it in registers rather than storing it after every write to
+// an output.
 template <class Factors, class ChunkAt>
-void runChunks(StereoChain& chain, int numFrames, ChunkAt chunkAt) {
-    StereoChain c = chain;
+void runChunks(VornOut& fx, int numFrames, ChunkAt chunkAt) {
+    StereoChain c(fx);
     alignas(16) float dry[2][kChunkSamples], wet[2][kChunkSamples];
     const int numChunks = (numFrames + kChunkFrames - 1) / kChunkFrames;
     Chunk<Factors> leaving{};
@@ -236,28 +251,32 @@ void runChunks(StereoChain& chain, int numFrames, ChunkAt chunkAt) {
         if (leaving.numFrames > 0) finish(leaving);
         leaving = entering;
     }
-    chain = c;
+    c.storeStates(fx);
 }
 
 // numFrames frames from io, where no channel is missing.
-void processFrames(StereoChain& chain, Smoother& amount, Smoother& gain, Channels io, int numFrames) {
+void processFrames(VornOut& fx, Channels io, int numFrames) {
     const auto from = [io](int first) {
         return Channels{io.inL + first, io.inR + first, io.outL + first, io.outR + first};
     };
-    if (amount.settled() && gain.settled()) {
-        const SteadyFactors steady(factorsFor(amount.value, gain.value));
-        runChunks<SteadyFactors>(chain, numFrames, [&](int first, int frames, float* dry, float* wet) {
+    if (fx.amount.settled() && fx.gain.settled()) {
+        const SteadyFactors steady(factorsFor(fx.amount.value, fx.gain.value));
+        runChunks<SteadyFactors>(fx, numFrames, [&](int first, int frames, float* dry, float* wet) {
             return Chunk<SteadyFactors>{from(first), frames, &steady, dry, wet};
         });
     } else {
-        // One set for the chunk entering the chain, one for the chunk leaving it.
+        // Local smoothers, kept in registers; one set of factors for the
+        // chunk entering the chain, one for the chunk leaving it.
+        Smoother amount = fx.amount, gain = fx.gain;
         MovingFactors moving[2];
         int entered = 0;
-        runChunks<MovingFactors>(chain, numFrames, [&](int first, int frames, float* dry, float* wet) {
+        runChunks<MovingFactors>(fx, numFrames, [&](int first, int frames, float* dry, float* wet) {
             MovingFactors& factors = moving[entered++ % 2];
             factors.fill(frames, [&] { return factorsFor(amount.step(), gain.step()); });
             return Chunk<MovingFactors>{from(first), frames, &factors, dry, wet};
         });
+        fx.amount = amount;
+        fx.gain = gain;
     }
 }
 
@@ -356,14 +375,9 @@ void VornOut::process(rux::ProcessContext& context) {
     float* outL = out != nullptr && context.numOutputs >= 1 ? out[0] : nullptr;
     float* outR = out != nullptr && context.numOutputs >= 2 ? out[1] : outL;
 
-    // The states in lanes, and local smoothers, for the length of the block.
-    StereoChain chain{StereoBiquad(lowPeak[0], lowPeak[1]), StereoBiquad(presencePeak[0], presencePeak[1]),
-                      StereoDcBlocker(dcBlock[0], dcBlock[1]), StereoBiquad(lowPass[0], lowPass[1])};
-    Smoother amt = amount, g = gain;
-
     const int n = context.numFrames;
     if (inL != nullptr && inR != nullptr && outL != nullptr && outR != nullptr) {
-        processFrames(chain, amt, g, Channels{inL, inR, outL, outR}, n);
+        processFrames(*this, Channels{inL, inR, outL, outR}, n);
     } else {
         // Stand-ins for the missing channels, a chunk at a time.
         const float silence[kChunkFrames] = {};
@@ -371,14 +385,7 @@ void VornOut::process(rux::ProcessContext& context) {
         for (int done = 0; done < n; done += kChunkFrames) {
             const Channels io{inL != nullptr ? inL + done : silence, inR != nullptr ? inR + done : silence,
                               outL != nullptr ? outL + done : discarded, outR != nullptr ? outR + done : discarded};
-            processFrames(chain, amt, g, io, std::min(kChunkFrames, n - done));
+            processFrames(*this, io, std::min(kChunkFrames, n - done));
         }
     }
-
-    chain.lowPeak.storeStates(lowPeak[0], lowPeak[1]);
-    chain.presencePeak.storeStates(presencePeak[0], presencePeak[1]);
-    chain.dcBlock.storeStates(dcBlock[0], dcBlock[1]);
-    chain.lowPass.storeStates(lowPass[0], lowPass[1]);
-    amount = amt;
-    gain = g;
 }

@@ -27,11 +27,16 @@ void Plugin::processBlock(float** inputs, float** outputs, int32_t numFrames) {
         prepared = true;
     }
     // Any number of program changes or restores since the last block: one reset.
-    if (resetRequested.exchange(false, std::memory_order_acq_rel)) reset();
+    // The plain load first spares most blocks the locked exchange.
+    if (resetRequested.load(std::memory_order_relaxed) && resetRequested.exchange(false, std::memory_order_acq_rel)) {
+        reset();
+    }
     // Remembered for the next preparation; the effect copes with this block.
     if (numFrames > maxBlockSize) maxBlockSize = numFrames;
 
-    ProcessContext context{};
+    // Every field is assigned: zeroing the record first would cost a string
+    // instruction on x86_64, slow to start for so few bytes.
+    ProcessContext context;
     context.inputs = inputs;
     context.outputs = outputs;
     context.numInputs = numInputs;
@@ -41,6 +46,7 @@ void Plugin::processBlock(float** inputs, float** outputs, int32_t numFrames) {
     context.midiEvents = midiIn;
     context.numMidiEvents = numMidiIn;
     context.sampleRate = sampleRate;
+    context.transport = TransportInfo{};
     readTransport(context.transport);
 
     // An output that is also an input holds the audio to process in place.

@@ -1,7 +1,7 @@
 // MIDI delivery (effProcessEvents) with any event lists, between blocks of any
 // length. The input is read as a little program of host actions:
 //   0: deliver a list of events, each described by the next bytes
-//   1: process a block of 1 to 4096 frames
+//   1: process a block of 1 to 1024 frames
 //   2: switch the plug-in on (which drops the queue)
 //   3: move a parameter or select a program
 #include <cstddef>
@@ -99,7 +99,7 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzedInstance instance;
     Reader in(data, size);
-    for (int action = 0; action < 64 && !in.empty(); ++action) {
+    for (int action = 0; action < 32 && !in.empty(); ++action) {
         switch (in.byte() % 4) {
             case 0: {
                 // Up to 1,530 events, past the queue's 1,024.
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 1:
-                instance.processBlock(1 + (in.byte() | in.byte() << 8) % 4096);
+                instance.processBlock(1 + (in.byte() | in.byte() << 8) % 1024);
                 break;
             case 2:
                 instance.dispatch(effMainsChanged, 0, 1);

@@ -165,6 +165,9 @@ TEST(HostileHost, TenThousandInstancesComeAndGoWithoutLeaking) {
 }
 
 TEST(HostileHost, InstancesOnSeveralThreadsAtOnce) {
+#ifdef THREADS_UNAVAILABLE
+    GTEST_SKIP() << "no second thread under this emulator";
+#endif
     // Each thread runs its own instance with its own program; each must sound
     // exactly as it does alone.
     constexpr int kThreads = 4;

@@ -6,8 +6,7 @@
 // Allocations are counted by replacing the allocator in this binary
 // (AllocationCounter). System calls are caught with a seccomp filter on a
 // thread of its own that traps every call but the signal return and the
-// thread's final exit; where seccomp is not available (qemu-user does not
-// emulate it) that test skips itself.
+// thread's final exit; where seccomp is not available that test skips itself.
 #include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -173,6 +172,9 @@ void* runTrapped(void* argument) {
 }
 
 TEST(RealtimeSafety, NoSystemCallOnTheAudioPath) {
+#ifdef THREADS_UNAVAILABLE
+    GTEST_SKIP() << "no second thread, and no seccomp, under this emulator";
+#endif
     AudioWork work;
     struct sigaction action {};
     action.sa_sigaction = onTrappedCall;

@@ -2,6 +2,7 @@
 # One entry point for newcomers and CI.
 #   ./build.sh demo   build, then render the demo through the plug-in
 #   ./build.sh test   install what is missing, build all three architectures, run every test
+#   ./build.sh bench  build x86_64, then time the plug-in, count its instructions and compare it with peers
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -117,8 +118,18 @@ case "${1:-}" in
     log "rendering a demo groove through build/x86_64/host/vornout.so"
     vornhost x86_64 demo build/x86_64/host/vornout.so out/demo --force
     ;;
+  bench)
+    install_packages
+    build_arch x86_64
+    log "timing blocks through build/x86_64/host/vornout.so"
+    build/x86_64/bench/vornout_bench
+    log "counting instructions"
+    bench/callgrind.sh build/x86_64
+    log "rendering loud stereo through the plug-in and its peers"
+    bench/peers.sh build/x86_64
+    ;;
   *)
-    echo "usage: $0 demo|test" >&2
+    echo "usage: $0 demo|test|bench" >&2
     exit 2
     ;;
 esac

@@ -9,8 +9,9 @@
 //   vornout_bench --count BLOCKS [FRAMES]
 //       BLOCKS blocks of the steady case (of FRAMES frames, 64 unless given)
 //       inside countedBlocks(), for callgrind (bench/callgrind.sh)
-//   vornout_bench --write-loud FILE SECONDS
-//       the loud input as a 32-bit float WAV file (bench/peers.sh)
+//   vornout_bench --write-loud FILE SECONDS [CHANNELS]
+//       the loud input as a 32-bit float WAV file, with silent channels after
+//       the first two up to CHANNELS (a side-chain input), for bench/peers.sh
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 
@@ -272,21 +273,22 @@ int count(int blocks, int blockSize) {
     return 0;
 }
 
-int writeLoud(const char* path, double seconds) {
+int writeLoud(const char* path, double seconds, int channels) {
     const Stereo mix = loudMix(static_cast<size_t>(seconds * kSampleRate));
     SF_INFO info{};
     info.samplerate = static_cast<int>(kSampleRate);
-    info.channels = 2;
+    info.channels = channels;
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
     SNDFILE* file = sf_open(path, SFM_WRITE, &info);
     if (file == nullptr) {
         std::fprintf(stderr, "vornout_bench: cannot write %s: %s\n", path, sf_strerror(nullptr));
         return 1;
     }
-    std::vector<float> frames(2 * mix.left.size());
+    const size_t stride = static_cast<size_t>(channels);
+    std::vector<float> frames(stride * mix.left.size(), 0.0f);
     for (size_t i = 0; i < mix.left.size(); ++i) {
-        frames[2 * i] = mix.left[i];
-        frames[2 * i + 1] = mix.right[i];
+        frames[stride * i] = mix.left[i];
+        frames[stride * i + 1] = mix.right[i];
     }
     const sf_count_t written = sf_writef_float(file, frames.data(), static_cast<sf_count_t>(mix.left.size()));
     sf_close(file);
@@ -303,7 +305,14 @@ int main(int argc, char** argv) {
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--count") == 0) {
         return count(std::atoi(argv[2]), argc == 4 ? std::atoi(argv[3]) : kSteadyBlock);
     }
-    if (argc == 4 && std::strcmp(argv[1], "--write-loud") == 0) return writeLoud(argv[2], std::atof(argv[3]));
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--write-loud") == 0) {
+        const int channels = argc == 5 ? std::atoi(argv[4]) : 2;
+        if (channels < 2) {
+            std::fprintf(stderr, "vornout_bench: --write-loud needs at least 2 channels, not %s\n", argv[4]);
+            return 2;
+        }
+        return writeLoud(argv[2], std::atof(argv[3]), channels);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     registerBenchmarks();

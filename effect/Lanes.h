@@ -44,6 +44,18 @@ inline float finiteOrZero(float v) {
     return std::fabs(v) < INFINITY ? v : 0.0f;
 }
 
+// For the functions that hold the per-frame loops. On x86_64 they are built
+// twice, for the SSE2 baseline and for AVX, and the loader picks the one the
+// processor runs when the library is loaded: AVX's three-operand forms spare
+// the register copies that SSE's two-operand forms need, a fifth of the
+// instructions. The arithmetic is the same, operation for operation (no fused
+// multiply-add), so both give the same results to the last bit.
+#if defined(__x86_64__)
+#define LANE_LOOPS __attribute__((target_clones("avx", "default")))
+#else
+#define LANE_LOOPS
+#endif
+
 #if defined(__SSE2__) || defined(__ARM_NEON)
 
 #if defined(__SSE2__)

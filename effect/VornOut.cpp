@@ -193,7 +193,7 @@ struct StereoChain {
 
 // The clipper, driven, and the even-harmonic term with the drive taken out again.
 template <class Factors>
-void shape(Chunk<Factors> chunk) {
+inline void shape(Chunk<Factors> chunk) {
     const Factors& k = *chunk.factors;
     for (int j = 0; j < 2 * chunk.numFrames; j += kLaneCount) {
         const Lanes s = saturate(k.drive(j) * loadLanes(&chunk.wet[j]));
@@ -203,7 +203,7 @@ void shape(Chunk<Factors> chunk) {
 
 // The blend with the input, to the outputs.
 template <class Factors>
-void finish(Chunk<Factors> chunk) {
+inline void finish(Chunk<Factors> chunk) {
     const Factors& k = *chunk.factors;
     const auto out = [&](int j) {
         // A non-finite result is muted here only; the states keep it until reset.
@@ -224,7 +224,7 @@ void finish(Chunk<Factors> chunk) {
 // compiler keeps it in registers rather than storing it after every write to
 // an output.
 template <class Factors, class ChunkAt>
-void runChunks(VornOut& fx, int numFrames, ChunkAt chunkAt) {
+LANE_LOOPS void runChunks(VornOut& fx, int numFrames, ChunkAt chunkAt) {
     StereoChain c(fx);
     alignas(16) float dry[2][kChunkSamples], wet[2][kChunkSamples];
     const int numChunks = (numFrames + kChunkFrames - 1) / kChunkFrames;

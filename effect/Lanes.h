@@ -50,10 +50,14 @@ inline float finiteOrZero(float v) {
 // the register copies that SSE's two-operand forms need, a fifth of the
 // instructions. The arithmetic is the same, operation for operation (no fused
 // multiply-add), so both give the same results to the last bit.
+// A build may define LANE_LOOPS empty to keep the baseline only (the tests do,
+// to run the SSE2 loops on a processor that has AVX).
+#if !defined(LANE_LOOPS)
 #if defined(__x86_64__)
 #define LANE_LOOPS __attribute__((target_clones("avx", "default")))
 #else
 #define LANE_LOOPS
+#endif
 #endif
 
 #if defined(__SSE2__) || defined(__ARM_NEON)

@@ -48,13 +48,16 @@ install_packages() {
   fi
 }
 
+# build_arch ARCH [TARGET...]: everything unless targets are named.
 build_arch() {
-  local arch=$1 dir=build/$1
+  local arch=$1 dir=build/$1 started=$SECONDS
+  shift
   local args=(-S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release)
   [ -n "${TOOLCHAIN[$arch]}" ] && args+=("-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN[$arch]}")
   log "configuring and building $arch"
   cmake "${args[@]}" >/dev/null
-  cmake --build "$dir"
+  if [ $# -gt 0 ]; then cmake --build "$dir" --target "$@"; else cmake --build "$dir"; fi
+  log "built $arch in $((SECONDS - started)) s"
 }
 
 vornhost() {
@@ -109,12 +112,12 @@ case "${1:-}" in
     install_packages
     for arch in "${ARCHES[@]}"; do build_arch "$arch"; done
     sanitized_checks
-    for arch in "${ARCHES[@]}"; do test_arch "$arch"; done
     cross_check
+    for arch in "${ARCHES[@]}"; do test_arch "$arch"; done
     ;;
   demo)
     install_packages
-    build_arch x86_64
+    build_arch x86_64 vornout vornhost
     log "rendering a demo groove through build/x86_64/host/vornout.so"
     vornhost x86_64 demo build/x86_64/host/vornout.so out/demo --force
     ;;

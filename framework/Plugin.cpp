@@ -23,9 +23,9 @@ void Plugin::getExtraState(std::vector<uint8_t>&) {}
 void Plugin::setExtraState(const uint8_t*, size_t) {}
 bool Plugin::formatParameterValue(int, std::string&, float) { return false; }
 
-int32_t Plugin::addParameter(const ParamSpec& spec) {
-    params.push_back(spec);
-    paramValues.push_back(std::make_unique<std::atomic<float>>(spec.toNormalized(spec.defaultValue)));
+int32_t Plugin::addParameter(const ParamSpec& param) {
+    params.push_back(param);
+    paramValues.push_back(std::make_unique<std::atomic<float>>(param.toNormalized(param.defaultValue)));
     return numParams() - 1;
 }
 

@@ -55,7 +55,7 @@ public:
     virtual bool formatParameterValue(int index, std::string& text, float plainValue);
 
     // Parameters. Constructor only.
-    int32_t addParameter(const ParamSpec& spec);
+    int32_t addParameter(const ParamSpec& param);
     // Any thread. Out-of-range indices and NaN values are ignored.
     void setParameterNormalized(int index, float normalized);
     float getParameterNormalized(int index) const;

@@ -99,17 +99,17 @@ bool Plugin::setChunk(const void* data, intptr_t size) {
         // The stored normalised value wins only while it still maps to the
         // stored plain value; after a change of range or mapping, or in an
         // older chunk, the plain value decides.
-        const ParamSpec& spec = params[static_cast<size_t>(index)];
+        const ParamSpec& param = params[static_cast<size_t>(index)];
         const float plain = readFloat(values);
         float normalized = 0.0f;
         bool trusted = false;
         if (valueBytes == 8) {
             normalized = readFloat(values + 4);
             trusted = normalized >= 0.0f && normalized <= 1.0f &&
-                      std::fabs(spec.toPlain(normalized) - plain) <= (std::fabs(plain) + 1.0f) * kTolerance;
+                      std::fabs(param.toPlain(normalized) - plain) <= (std::fabs(plain) + 1.0f) * kTolerance;
         }
         if (!trusted) {
-            const float mapped = spec.toNormalized(plain);
+            const float mapped = param.toNormalized(plain);
             normalized = mapped > 1.0f ? 1.0f : (mapped < 0.0f ? 0.0f : mapped);
         }
         // A NaN would silence the effect and be saved again with the project.

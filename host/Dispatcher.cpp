@@ -75,10 +75,10 @@ void currentProgramName(const Plugin& plugin, char* text) {
 // A choice by its exact label; anything else as a number in the parameter's
 // unit, where trailing text such as a unit is ignored.
 VstIntPtr parameterFromText(Plugin& plugin, int32_t index, const char* text) {
-    const ParamSpec& spec = plugin.params[index];
-    if (spec.kind == ParamKind::Choice) {
-        for (size_t k = 0; k < spec.choices.size(); ++k) {
-            if (spec.choices[k] == text) {
+    const ParamSpec& param = plugin.params[index];
+    if (param.kind == ParamKind::Choice) {
+        for (size_t k = 0; k < param.choices.size(); ++k) {
+            if (param.choices[k] == text) {
                 plugin.setParameterPlain(index, static_cast<float>(k));
                 return 1;
             }
@@ -110,17 +110,17 @@ VstIntPtr pinProperties(int32_t index, int32_t count, const char* prefix, void* 
 
 VstIntPtr parameterProperties(const Plugin& plugin, int32_t index, void* ptr) {
     if (ptr == nullptr) return 0;
-    const ParamSpec& spec = plugin.params[index];
+    const ParamSpec& param = plugin.params[index];
     auto* properties = static_cast<VstParameterProperties*>(ptr);
     std::memset(properties, 0, sizeof *properties);
-    copyHostText(properties->label, spec.name.c_str(), kPropertyLabelChars);
-    copyHostText(properties->shortLabel, spec.name.c_str(), kPropertyShortLabelChars);
-    switch (spec.kind) {
+    copyHostText(properties->label, param.name.c_str(), kPropertyLabelChars);
+    copyHostText(properties->shortLabel, param.name.c_str(), kPropertyShortLabelChars);
+    switch (param.kind) {
         case ParamKind::Integer:
         case ParamKind::Choice:
             properties->flags = kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
-            properties->minInteger = truncateToInt32(spec.minValue);
-            properties->maxInteger = truncateToInt32(spec.maxValue);
+            properties->minInteger = truncateToInt32(param.minValue);
+            properties->maxInteger = truncateToInt32(param.maxValue);
             properties->stepInteger = 1;
             properties->largeStepInteger = 1;
             break;

@@ -31,7 +31,7 @@ ParamSpec choice(std::vector<std::string> labels) {
 
 struct MappingCase {
     const char* what;
-    ParamSpec spec;
+    ParamSpec param;
     float normalized;
     float plain;
 };
@@ -74,7 +74,7 @@ TEST(ParamSpec, ToPlain) {
         {"choice without labels", choice({}), 0.7f, 0.0f},
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(c.spec.toPlain(c.normalized), c.plain, 1e-5f) << c.what;
+        EXPECT_NEAR(c.param.toPlain(c.normalized), c.plain, 1e-5f) << c.what;
     }
 }
 
@@ -101,7 +101,7 @@ TEST(ParamSpec, ToNormalized) {
         {"choice with one label", choice({"only"}), 0.0f, 1.0f},
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(c.spec.toNormalized(c.plain), c.normalized, 1e-6f) << c.what;
+        EXPECT_NEAR(c.param.toNormalized(c.plain), c.normalized, 1e-6f) << c.what;
     }
 }
 
@@ -127,7 +127,7 @@ TEST(ParamSpec, FormatValue) {
     const ParamSpec four = choice({"Low", "Mid", "High", "Max"});
     struct {
         const char* what;
-        const ParamSpec& spec;
+        const ParamSpec& param;
         float plain;
         const char* text;
     } const cases[] = {
@@ -150,7 +150,7 @@ TEST(ParamSpec, FormatValue) {
         {"choice without labels", choice({}), 0.0f, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.spec.formatValue(c.plain), c.text) << c.what;
+        EXPECT_EQ(c.param.formatValue(c.plain), c.text) << c.what;
     }
     ParamSpec many = whole;
     many.decimals = 80;  // the text is cut at 63 characters

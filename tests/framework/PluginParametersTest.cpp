@@ -129,10 +129,10 @@ TEST_F(PluginParameters, TextComesFromTheEffectOnlyWhenItSaysSo) {
             return true;
         }
     } fmt;
-    rux::ParamSpec spec = continuous(0, 100, 42);
-    spec.decimals = 1;
-    fmt.addParameter(spec);
-    fmt.addParameter(spec);
+    rux::ParamSpec param = continuous(0, 100, 42);
+    param.decimals = 1;
+    fmt.addParameter(param);
+    fmt.addParameter(param);
     EXPECT_EQ(fmt.getParameterText(0), "42 units");
     EXPECT_EQ(fmt.getParameterText(1), "42.0");
 

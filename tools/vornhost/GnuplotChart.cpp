@@ -50,16 +50,16 @@ std::string dataFile(const Chart& chart) {
     return data.str();
 }
 
-std::string axisCommands(const char* axis, const ChartAxis& spec) {
+std::string axisCommands(const char* axis, const ChartAxis& scale) {
     std::ostringstream commands;
-    commands << "set " << axis << "label " << gnuplotString(spec.label) << "\n";
-    commands << "set " << axis << "range [" << number(spec.low) << ":" << number(spec.high) << "]\n";
-    if (spec.logarithmic) commands << "set logscale " << axis << "\n";
-    if (!spec.tics.empty()) {
+    commands << "set " << axis << "label " << gnuplotString(scale.label) << "\n";
+    commands << "set " << axis << "range [" << number(scale.low) << ":" << number(scale.high) << "]\n";
+    if (scale.logarithmic) commands << "set logscale " << axis << "\n";
+    if (!scale.tics.empty()) {
         commands << "set " << axis << "tics (";
-        for (size_t i = 0; i < spec.tics.size(); ++i)
-            commands << (i ? ", " : "") << gnuplotString(spec.tics[i].first) << " "
-                     << number(spec.tics[i].second);
+        for (size_t i = 0; i < scale.tics.size(); ++i)
+            commands << (i ? ", " : "") << gnuplotString(scale.tics[i].first) << " "
+                     << number(scale.tics[i].second);
         commands << ")\n";
     }
     return commands.str();

@@ -51,9 +51,10 @@ inline float finiteOrZero(float v) {
 // instructions. The arithmetic is the same, operation for operation (no fused
 // multiply-add), so both give the same results to the last bit.
 // A build may define LANE_LOOPS empty to keep the baseline only (the tests do,
-// to run the SSE2 loops on a processor that has AVX).
+// to run the SSE2 loops on a processor that has AVX). Clang clones no function
+// templates, so its builds (the sanitized ones) keep the baseline too.
 #if !defined(LANE_LOOPS)
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(__clang__)
 #define LANE_LOOPS __attribute__((target_clones("avx", "default")))
 #else
 #define LANE_LOOPS

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/Vst2.h"
+#include "interfaces/Vst2.h"
 
 namespace {
 

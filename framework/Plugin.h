@@ -14,7 +14,7 @@
 #include "framework/ParamSpec.h"
 #include "framework/ProcessContext.h"
 #include "framework/Program.h"
-#include "host/Vst2.h"
+#include "interfaces/Vst2.h"
 
 namespace rux {
 

@@ -15,20 +15,12 @@
 #include <string>
 
 #include "framework/Plugin.h"
+#include "host/HostRecord.h"
 #include "host/HostText.h"
 
 namespace rux {
 
 namespace {
-
-// Characters written at most, each followed by a NUL.
-constexpr size_t kProgramNameChars = 24;
-constexpr size_t kParamTextChars = 31;  // label, display and name
-constexpr size_t kEffectNameChars = 32;
-constexpr size_t kVendorChars = 64;
-constexpr size_t kProductChars = 64;
-constexpr size_t kPropertyLabelChars = 63;
-constexpr size_t kPropertyShortLabelChars = 7;
 
 constexpr int32_t kLastOpcode = effGetNumMidiOutputChannels;
 constexpr VstIntPtr kMidiChannels = 16;
@@ -52,11 +44,11 @@ VstIntPtr programNameIndexed(const Plugin& plugin, int32_t index, char* text) {
     if (index < 0) return 0;
     if (plugin.programs.empty()) {
         if (index != 0) return 0;
-        if (text != nullptr) copyHostText(text, kDefaultProgramName, kProgramNameChars);
+        if (text != nullptr) copyHostText(text, kDefaultProgramName, kVstProgramNameChars);
         return 1;
     }
     if (index >= plugin.numPrograms()) return 0;
-    if (text != nullptr) copyHostText(text, plugin.programs[index].name.c_str(), kProgramNameChars);
+    if (text != nullptr) copyHostText(text, plugin.programs[index].name.c_str(), kVstProgramNameChars);
     return 1;
 }
 
@@ -69,7 +61,7 @@ void currentProgramName(const Plugin& plugin, char* text) {
                inRange(current, plugin.numPrograms())) {
         source = plugin.programs[current].name.c_str();
     }
-    copyHostText(text, source, kProgramNameChars);
+    copyHostText(text, source, kVstProgramNameChars);
 }
 
 // A choice by its exact label; anything else as a number in the parameter's
@@ -113,8 +105,8 @@ VstIntPtr parameterProperties(const Plugin& plugin, int32_t index, void* ptr) {
     const ParamSpec& param = plugin.params[index];
     auto* properties = static_cast<VstParameterProperties*>(ptr);
     std::memset(properties, 0, sizeof *properties);
-    copyHostText(properties->label, param.name.c_str(), kPropertyLabelChars);
-    copyHostText(properties->shortLabel, param.name.c_str(), kPropertyShortLabelChars);
+    copyHostText(properties->label, param.name.c_str(), kVstPropertyLabelChars);
+    copyHostText(properties->shortLabel, param.name.c_str(), kVstPropertyShortLabelChars);
     switch (param.kind) {
         case ParamKind::Integer:
         case ParamKind::Choice:
@@ -152,8 +144,7 @@ VstIntPtr handle(Plugin& plugin, AEffect* effect, int32_t opcode, int32_t index,
     const bool paramIndex = inRange(index, plugin.numParams());
     switch (opcode) {
         case effClose:
-            delete &plugin;
-            std::free(effect);
+            destroyHostRecord(effect);
             return 0;
         case effSetProgram:
             plugin.setProgram(static_cast<int32_t>(value));
@@ -165,17 +156,17 @@ VstIntPtr handle(Plugin& plugin, AEffect* effect, int32_t opcode, int32_t index,
             return 0;
         case effGetParamLabel:
             if (paramIndex && text != nullptr) {
-                copyHostText(text, plugin.params[index].unit.c_str(), kParamTextChars);
+                copyHostText(text, plugin.params[index].unit.c_str(), kVstParamTextChars);
             }
             return 0;
         case effGetParamDisplay:
             if (paramIndex && text != nullptr) {
-                copyHostText(text, plugin.getParameterText(index).c_str(), kParamTextChars);
+                copyHostText(text, plugin.getParameterText(index).c_str(), kVstParamTextChars);
             }
             return 0;
         case effGetParamName:
             if (paramIndex && text != nullptr) {
-                copyHostText(text, plugin.params[index].name.c_str(), kParamTextChars);
+                copyHostText(text, plugin.params[index].name.c_str(), kVstParamTextChars);
             }
             return 0;
         case effSetSampleRate:
@@ -213,13 +204,13 @@ VstIntPtr handle(Plugin& plugin, AEffect* effect, int32_t opcode, int32_t index,
         case effGetPlugCategory:
             return plugin.isSynth ? kPlugCategSynth : kPlugCategEffect;
         case effGetEffectName:
-            if (text != nullptr) copyHostText(text, plugin.name, kEffectNameChars);
+            if (text != nullptr) copyHostText(text, plugin.name, kVstEffectNameChars);
             return 1;
         case effGetVendorString:
-            if (text != nullptr) copyHostText(text, plugin.vendor, kVendorChars);
+            if (text != nullptr) copyHostText(text, plugin.vendor, kVstVendorChars);
             return 1;
         case effGetProductString:
-            if (text != nullptr) copyHostText(text, plugin.name, kProductChars);
+            if (text != nullptr) copyHostText(text, plugin.name, kVstProductChars);
             return 1;
         case effGetVendorVersion:
             return plugin.version;

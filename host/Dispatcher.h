@@ -1,7 +1,7 @@
 // The host's requests to a plug-in, other than parameter moves and audio.
 #pragma once
 
-#include "host/Vst2.h"
+#include "interfaces/Vst2.h"
 
 namespace rux {
 

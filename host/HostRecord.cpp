@@ -71,4 +71,9 @@ AEffect* createHostRecord(std::unique_ptr<Plugin> plugin, audioMasterCallback ho
     return effect;
 }
 
+void destroyHostRecord(AEffect* effect) {
+    delete pluginOf(effect);
+    std::free(effect);
+}
+
 }  // namespace rux

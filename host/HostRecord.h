@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "framework/Plugin.h"
-#include "host/Vst2.h"
+#include "interfaces/Vst2.h"
 
 namespace rux {
 
@@ -12,5 +12,8 @@ namespace rux {
 // host's effClose. Returns null, destroying the plug-in, when the record cannot
 // be allocated. The record's counts are taken now and never updated.
 AEffect* createHostRecord(std::unique_ptr<Plugin> plugin, audioMasterCallback hostCallback);
+
+// effClose: destroys the plug-in behind the record, then the record itself.
+void destroyHostRecord(AEffect* effect);
 
 }  // namespace rux

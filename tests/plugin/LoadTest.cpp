@@ -8,7 +8,7 @@
 #include <cfenv>
 
 #include "FpControl.h"
-#include "host/Vst2.h"
+#include "interfaces/Vst2.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 //   FAKE_NO_ENTRY    exports no entry at all
 #include <cstring>
 
-#include "host/Vst2.h"
+#include "interfaces/Vst2.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/Vst2.h"
+#include "interfaces/Vst2.h"
 
 namespace vsthost {
 

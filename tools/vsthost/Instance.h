@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Vst2.h"
+#include "interfaces/Vst2.h"
 #include "vsthost/HostCallbackLog.h"
 
 namespace vsthost {

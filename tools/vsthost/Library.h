@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/Vst2.h"
+#include "interfaces/Vst2.h"
 #include "vsthost/HostCallbackLog.h"
 #include "vsthost/Instance.h"
 

@@ -270,12 +270,16 @@ enum VstProcessPrecision : int32_t {
     kVstProcessPrecision64 = 1,
 };
 
-constexpr int kVstMaxProgNameLen = 24;
-constexpr int kVstMaxEffectNameLen = 32;
-constexpr int kVstMaxVendorStrLen = 64;
-constexpr int kVstMaxProductStrLen = 64;
-constexpr int kVstMaxLabelLen = 64;
-constexpr int kVstMaxShortLabelLen = 8;
+// Text limits: the characters a plug-in writes at most into a host's buffer,
+// which must hold one byte more for the terminating NUL. Parameter texts get
+// 31 rather than the nominal 8, as hosts give them 64-byte buffers.
+constexpr size_t kVstProgramNameChars = 24;
+constexpr size_t kVstParamTextChars = 31;  // parameter label, display and name
+constexpr size_t kVstEffectNameChars = 32;
+constexpr size_t kVstVendorChars = 64;
+constexpr size_t kVstProductChars = 64;
+constexpr size_t kVstPropertyLabelChars = 63;      // VstParameterProperties.label
+constexpr size_t kVstPropertyShortLabelChars = 7;  // VstParameterProperties.shortLabel
 
 // Layout checks. Both pointer widths are spelled out so that each of our three
 // builds checks the layout it actually compiles.

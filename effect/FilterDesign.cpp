@@ -10,7 +10,7 @@ constexpr float kMinFrequency = 1.0f;
 // Highest centre or corner as a fraction of the sample rate, short of Nyquist
 // where the formulas degenerate.
 constexpr float kMaxFrequencyRatio = 0.49f;
-constexpr float kLowPassTwoQ = 1.414f;
+constexpr float kLowPassQ = 0.707f;
 
 float angularFrequency(float sampleRate, float hz) {
     const float f = std::max(kMinFrequency, std::min(kMaxFrequencyRatio * sampleRate, hz));
@@ -19,10 +19,10 @@ float angularFrequency(float sampleRate, float hz) {
 
 }  // namespace
 
-void designPeaking(Biquad& filter, float sampleRate, float centreHz, float twoQ, float gainDb) {
+void designPeaking(Biquad& filter, float sampleRate, float centreHz, float q, float gainDb) {
     const float w = angularFrequency(sampleRate, centreHz);
     const float A = powf(10.0f, gainDb / 40.0f);
-    const float alpha = sinf(w) / twoQ;
+    const float alpha = sinf(w) / (2.0f * q);
     const float cosW = cosf(w);
     const float a0 = 1.0f + alpha / A;
     filter.b0 = (1.0f + alpha * A) / a0;
@@ -34,7 +34,7 @@ void designPeaking(Biquad& filter, float sampleRate, float centreHz, float twoQ,
 
 void designLowPass(Biquad& filter, float sampleRate, float cornerHz) {
     const float w = angularFrequency(sampleRate, cornerHz);
-    const float alpha = sinf(w) / kLowPassTwoQ;
+    const float alpha = sinf(w) / (2.0f * kLowPassQ);
     const float cosW = cosf(w);
     const float a0 = 1.0f + alpha;
     filter.b0 = (1.0f - cosW) * 0.5f / a0;

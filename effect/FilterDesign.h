@@ -4,10 +4,10 @@
 
 #include "effect/Biquad.h"
 
-// Peaking boost or cut of gainDb at centreHz; twoQ is 2 x Q. The centre is
+// Peaking boost or cut of gainDb at centreHz with quality q. The centre is
 // kept between 1 Hz and 0.49 x the sample rate.
-void designPeaking(Biquad& filter, float sampleRate, float centreHz, float twoQ, float gainDb);
+void designPeaking(Biquad& filter, float sampleRate, float centreHz, float q, float gainDb);
 
-// Low-pass at cornerHz with 2Q = 1.414; the corner is kept between 1 Hz and
+// Low-pass at cornerHz with Q 0.707; the corner is kept between 1 Hz and
 // 0.49 x the sample rate.
 void designLowPass(Biquad& filter, float sampleRate, float cornerHz);

@@ -6,14 +6,16 @@
 
 #include "effect/Biquad.h"
 #include "effect/DcBlocker.h"
+#include "effect/Definition.h"
 #include "effect/Smoother.h"
 #include "framework/Plugin.h"
 
 class VornOut : public rux::Plugin {
 public:
-    // Parameter indices, in declaration order.
-    static constexpr int kVolume = 0;  // dB
-    static constexpr int kVorn = 1;    // %
+    // The indices of the parameters the chain reads.
+    static constexpr int kVolume = vornout::paramIndex("vol");  // dB
+    static constexpr int kVorn = vornout::paramIndex("vorn");   // %
+    static_assert(kVolume >= 0 && kVorn >= 0, "the chain's parameters are declared");
 
     VornOut();
 
@@ -22,8 +24,8 @@ public:
     // Audio thread (or the switching-on thread): clear filter states and jump
     // to the current parameter values.
     void reset() override;
-    // Audio thread: one block. A null input array or channel reads as silence;
-    // nothing is written to a null output channel.
+    // Audio thread: one block. A mono input feeds both channels; a single
+    // output receives the right channel.
     void process(rux::ProcessContext& context) override;
 
     // Signal-chain state; index 0 is the left channel, 1 the right.

@@ -1,7 +1,24 @@
-// rux::Plugin: the base class of an effect. It holds what the VST 2 binding
+// rux::Plugin: the base class of an effect. It holds what a format binding
 // needs to answer a host without knowing the effect: identity, channels,
 // parameters and their values, programs, audio settings, the state chunk and
 // the MIDI queues. An effect derives from it and overrides a few virtuals.
+//
+// Driving a plug-in from a binding. The VST 2 binding (host/) attaches a host
+// record (`effect`, `hostCallback`); a binding for any other format leaves
+// both null and uses only these operations, with the threads noted at each:
+//   - set `sampleRate` and `maxBlockSize`, and `prepared = false` when either
+//     changes; then `resume()` when the host switches processing on;
+//   - parameters by index: set/getParameterNormalized, set/getParameterPlain,
+//     getParameterText, and the definitions in `params`;
+//   - programs: `programs`, setProgram, currentProgram;
+//   - state: getChunk and setChunk, the same bytes in every format;
+//   - audio: processBlock(inputs, outputs, numFrames) with numFrames >= 1 and
+//     numInputs / numOutputs channel pointers (any may be null, or an output
+//     the same as an input). With no host record attached the block asks no
+//     host for its transport (the effect sees TransportInfo's defaults) and
+//     hands no MIDI out.
+// processBlock, resume and the MIDI queue live in the block cycle (host/,
+// library vornout_host), which such a binding links.
 #pragma once
 
 #include <atomic>
@@ -122,8 +139,17 @@ public:
     VstEvent* vstMidiOutPtrs[kMaxMidiEvents];
     VstEventsOut vstEventsOut;
     int32_t numMidiOut = 0;
+    // What the block cycle passes for channels the caller leaves out.
+    static constexpr int32_t kMaxStandInChannels = 32;
+    static constexpr int32_t kStandInFrames = 4096;
+    float standInSilence[kStandInFrames] = {};
+    float standInScratch[kStandInFrames];
+    float* standInInputs[kMaxStandInChannels];
+    float* standInOutputs[kMaxStandInChannels];
 
 private:
+    // processBlock's path for a block with a missing channel.
+    void processWithStandIns(ProcessContext& context);
     // Store a value already known to be in 0..1, then notify the effect.
     void storeAndNotify(int index, float normalized);
 };

@@ -50,15 +50,74 @@ void Plugin::processBlock(float** inputs, float** outputs, int32_t numFrames) {
     readTransport(context.transport);
 
     // An output that is also an input holds the audio to process in place.
-    for (int32_t i = 0; i < numOutputs; ++i) {
+    bool complete = inputs != nullptr && outputs != nullptr;
+    for (int32_t i = 0; outputs != nullptr && i < numOutputs; ++i) {
         float* out = outputs[i];
-        if (out != nullptr && !isInput(out, inputs, numInputs)) std::fill(out, out + numFrames, 0.0f);
+        if (out == nullptr) {
+            complete = false;
+        } else if (!isInput(out, inputs, numInputs)) {
+            std::fill(out, out + numFrames, 0.0f);
+        }
     }
+    for (int32_t i = 0; complete && i < numInputs; ++i) complete = inputs[i] != nullptr;
 
     numMidiOut = 0;
-    process(context);
+    if (complete) {
+        process(context);
+    } else {
+        processWithStandIns(context);
+    }
     numMidiIn = 0;
     sendMidiOut();
+}
+
+// A block in which the host left out a channel or a whole channel array, in
+// pieces of at most kStandInFrames frames: a missing input reads silence and
+// a missing output is written to scratch that nobody reads. MIDI in and out,
+// and the transport positions while it plays, follow each piece.
+void Plugin::processWithStandIns(ProcessContext& context) {
+    float** const inputs = context.inputs;
+    float** const outputs = context.outputs;
+    const int32_t numFrames = context.numFrames;
+    const TransportInfo transport = context.transport;
+    context.inputs = standInInputs;
+    context.outputs = standInOutputs;
+    context.numInputs = std::min(numInputs, kMaxStandInChannels);
+    context.numOutputs = std::min(numOutputs, kMaxStandInChannels);
+    MidiEvent* events = midiIn;
+    int32_t eventsLeft = numMidiIn;
+    for (int32_t start = 0; start < numFrames; start += kStandInFrames) {
+        const int32_t frames = std::min(kStandInFrames, numFrames - start);
+        for (int32_t i = 0; i < context.numInputs; ++i) {
+            float* in = inputs != nullptr ? inputs[i] : nullptr;
+            standInInputs[i] = in != nullptr ? in + start : standInSilence;
+        }
+        for (int32_t i = 0; i < context.numOutputs; ++i) {
+            float* out = outputs != nullptr ? outputs[i] : nullptr;
+            standInOutputs[i] = out != nullptr ? out + start : standInScratch;
+        }
+        std::fill(standInScratch, standInScratch + frames, 0.0f);
+
+        int32_t pieceEvents = 0;
+        for (; pieceEvents < eventsLeft && events[pieceEvents].sampleOffset < start + frames; ++pieceEvents) {
+            events[pieceEvents].sampleOffset -= start;
+        }
+        context.midiEvents = events;
+        context.numMidiEvents = pieceEvents;
+        events += pieceEvents;
+        eventsLeft -= pieceEvents;
+
+        context.numFrames = frames;
+        context.transport = transport;
+        if (transport.playing) {
+            context.transport.samplePosition += start;
+            context.transport.ppqPosition += start / context.sampleRate * (transport.tempo / 60.0);
+        }
+
+        const int32_t firstOut = numMidiOut;
+        process(context);
+        for (int32_t i = firstOut; i < numMidiOut; ++i) midiOut[i].sampleOffset += start;
+    }
 }
 
 // The thread that switches the plug-in on. MIDI that arrived while it was off

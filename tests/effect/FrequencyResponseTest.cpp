@@ -164,7 +164,7 @@ TEST(ChainFilters, PeaksAndCornerFollowTheAmount) {
 TEST(FilterDesign, CentreAndCornerStayBelowNyquist) {
     // A 2800 Hz centre at 4 kHz moves down to 0.49 x fs; the boost is still the full gain there.
     Biquad peak, lowPass;
-    designPeaking(peak, 4000.0f, 2800.0f, 1.8f, 6.0f);
+    designPeaking(peak, 4000.0f, 2800.0f, 0.9f, 6.0f);
     EXPECT_NEAR(magnitudeDb(designed(peak, 2 * kPi * 0.49)), 6.0, 1e-3);
     designLowPass(lowPass, 8000.0f, 30000.0f);
     EXPECT_NEAR(std::abs(designed(lowPass, 2 * kPi * 0.49)), kLowPassQ, 1e-3);

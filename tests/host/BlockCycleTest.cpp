@@ -138,12 +138,12 @@ TEST(BlockCycle, ClearsOnlyOutputsThatAreNotInputs) {
         bool inputsGiven;
         int out0;  // 0, 1: that input buffer; 2: a separate buffer; -1: null
         int out1;
-        std::vector<float> seen;  // first sample of each output when process began; -1 for null
+        std::vector<float> seen;  // first sample of each output when process began
     } const cases[] = {
         {"in place", true, 0, 1, {kIn, kIn}},
         {"separate", true, 2, 2, {0.0f, 0.0f}},
         {"crossed in place", true, 1, 0, {kIn, kIn}},
-        {"one in place, one null", true, 0, -1, {kIn, -1.0f}},
+        {"one in place, one null (a cleared stand-in)", true, 0, -1, {kIn, 0.0f}},
         {"no inputs at all", false, 2, 2, {0.0f, 0.0f}},
     };
     for (const auto& c : cases) {

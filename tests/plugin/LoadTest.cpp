@@ -5,12 +5,18 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cfenv>
+#include <cstdint>
+#include <cstdio>
 
 #include "FpControl.h"
 #include "interfaces/Vst2.h"
 
 namespace {
+
+using Entry = AEffect* (*)(audioMasterCallback);
 
 TEST(Load, LeavesTheCallersFloatingPointModeAlone) {
     ASSERT_EQ(dlopen(VORNOUT_PLUGIN, RTLD_NOLOAD | RTLD_LAZY), nullptr) << "already loaded";
@@ -25,7 +31,6 @@ TEST(Load, LeavesTheCallersFloatingPointModeAlone) {
     const uint64_t afterLoad = fpcontrol::modes();
 
     // Nor does creating and closing an instance.
-    using Entry = AEffect* (*)(audioMasterCallback);
     auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
     ASSERT_NE(entry, nullptr);
     AEffect* effect = entry(nullptr);
@@ -38,6 +43,34 @@ TEST(Load, LeavesTheCallersFloatingPointModeAlone) {
     EXPECT_EQ(afterLoad, before) << std::hex << "mode before 0x" << before << ", after loading 0x"
                                  << afterLoad;
     EXPECT_EQ(afterInstance, before) << std::hex << "after an instance 0x" << afterInstance;
+}
+
+// Hosts unload plug-ins (scanners in process, or a library whose last
+// instance closed) and load them again: every cycle must give back what the
+// library took, its runtime's allocations included.
+TEST(Load, UnloadingGivesTheHeapBack) {
+    const auto cycle = [] {
+        void* library = dlopen(VORNOUT_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
+        ASSERT_NE(entry, nullptr);
+        AEffect* effect = entry(nullptr);
+        ASSERT_NE(effect, nullptr);
+        effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+        ASSERT_EQ(dlclose(library), 0);
+        ASSERT_EQ(dlopen(VORNOUT_PLUGIN, RTLD_NOLOAD | RTLD_LAZY), nullptr) << "still loaded";
+    };
+    // The loader's own bookkeeping settles in the first cycles.
+    for (int i = 0; i < 3; ++i) cycle();
+    constexpr int kCycles = 300;
+    // The loader keeps a few bytes of its own per load at most.
+    constexpr int64_t kBytesPerCycle = 64;
+    const int64_t before = static_cast<int64_t>(mallinfo2().uordblks);
+    for (int i = 0; i < kCycles && !testing::Test::HasFatalFailure(); ++i) cycle();
+    const int64_t grown = static_cast<int64_t>(mallinfo2().uordblks) - before;
+    EXPECT_LE(grown, kCycles * kBytesPerCycle) << grown / kCycles << " bytes per cycle";
+    RecordProperty("bytes_per_cycle", static_cast<int>(grown / kCycles));
+    std::printf("heap growth per load and unload: %lld bytes\n", static_cast<long long>(grown / kCycles));
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ vornhost() {
 cross_check() {
   local dir=out/cross
   log "comparing the renders of x86_64, aarch64 and armhf"
-  vornhost x86_64 demo build/x86_64/host/vornout.so "$dir/x86_64" --force >/dev/null
+  vornhost x86_64 demo build/x86_64/host/vornout.so "$dir/x86_64" --param Vorn --values 0,25,50,80,100 --force >/dev/null
   for arch in aarch64 armhf; do
     mkdir -p "$dir/$arch"
     for vorn in 0 25 50 80 100; do
@@ -119,7 +119,7 @@ case "${1:-}" in
     install_packages
     build_arch x86_64 vornout vornhost
     log "rendering a demo groove through build/x86_64/host/vornout.so"
-    vornhost x86_64 demo build/x86_64/host/vornout.so out/demo --force
+    vornhost x86_64 demo build/x86_64/host/vornout.so out/demo --param Vorn --values 0,25,50,80,100 --force
     ;;
   bench)
     install_packages

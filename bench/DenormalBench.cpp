@@ -6,7 +6,8 @@
 //
 //   denormal_bench [Google Benchmark options]
 //
-// Loud: blocks of a full-scale passage through processReplacing.
+// Loud: blocks of a full-scale passage through processReplacing of the built
+//   plug-in, loaded as a host loads it.
 // SilenceAfterLoud: blocks of silence through processReplacing, after one
 //   second of the passage and six of silence.
 // SilenceAfterLoudUnflushed: the same silence through the effect's process
@@ -14,19 +15,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 #include "effect/VornOut.h"
-#include "host/HostRecord.h"
+#include "vsthost/Library.h"
+#include "vsthost/OfflineProcessor.h"
 
 namespace {
 
 constexpr double kRate = 48000.0;
 constexpr int32_t kBlock = 256;
-constexpr int kLoudBlocks = 188;      // one second
-constexpr int kSilentBlocks = 1125;   // six seconds
+constexpr int kLoudBlocks = 188;     // one second
+constexpr int kSilentBlocks = 1125;  // six seconds
 constexpr int kMaxVorn = 3;
 
 struct Stereo {
@@ -47,22 +47,31 @@ void fillLoud(Stereo& s, int block) {
     }
 }
 
-class Instance {
+// The built plug-in at "Max Vorn", switched on, its blocks through processReplacing.
+class Hosted {
 public:
-    Instance() {
-        auto made = std::make_unique<VornOut>();
-        fx = made.get();
-        effect = rux::createHostRecord(std::move(made), nullptr);
-        effect->dispatcher(effect, effSetProgram, 0, kMaxVorn, nullptr, 0.0f);
-        effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, static_cast<float>(kRate));
-        effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
+    Hosted() : plugin_(vsthost::Library(VORNOUT_PLUGIN).instantiate()), processor_(plugin_, kRate, kBlock) {
+        plugin_.setProgram(kMaxVorn);
+        processor_.start();
     }
-    ~Instance() { effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f); }
 
-    void block(Stereo& in, Stereo& out) { effect->processReplacing(effect, in.channels, out.channels, kBlock); }
+    void block(Stereo& in, Stereo& out) { processor_.process(in.channels, out.channels, kBlock); }
 
-    // The effect alone, in whatever floating-point mode the caller has.
-    void unflushedBlock(Stereo& in, Stereo& out) {
+private:
+    vsthost::Instance plugin_;
+    vsthost::OfflineProcessor processor_;
+};
+
+// The effect alone at "Max Vorn", in whatever floating-point mode the caller has.
+class Unflushed {
+public:
+    Unflushed() {
+        fx_.setProgram(kMaxVorn);
+        fx_.prepare(kRate, kBlock);
+        fx_.reset();
+    }
+
+    void block(Stereo& in, Stereo& out) {
         rux::ProcessContext context{};
         context.inputs = in.channels;
         context.outputs = out.channels;
@@ -70,15 +79,15 @@ public:
         context.numOutputs = 2;
         context.numFrames = kBlock;
         context.sampleRate = kRate;
-        fx->process(context);
+        fx_.process(context);
     }
 
-    AEffect* effect;
-    VornOut* fx;
+private:
+    VornOut fx_;
 };
 
 void Loud(benchmark::State& state) {
-    Instance instance;
+    Hosted instance;
     std::vector<Stereo> passage(kLoudBlocks);
     for (int b = 0; b < kLoudBlocks; ++b) fillLoud(passage[b], b);
     Stereo out;
@@ -91,33 +100,26 @@ void Loud(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBlock);
 }
 
-template <bool kFlushed>
+template <typename Runner>
 void SilenceAfterLoud(benchmark::State& state) {
-    Instance instance;
+    Runner instance;
     Stereo in, out;
-    auto run = [&](Stereo& input) {
-        if (kFlushed) {
-            instance.block(input, out);
-        } else {
-            instance.unflushedBlock(input, out);
-        }
-    };
     for (int b = 0; b < kLoudBlocks; ++b) {
         fillLoud(in, b);
-        run(in);
+        instance.block(in, out);
     }
     Stereo silence;
-    for (int b = 0; b < kSilentBlocks; ++b) run(silence);
+    for (int b = 0; b < kSilentBlocks; ++b) instance.block(silence, out);
     for (auto _ : state) {
-        run(silence);
+        instance.block(silence, out);
         benchmark::DoNotOptimize(out.left.data());
     }
     state.SetItemsProcessed(state.iterations() * kBlock);
 }
 
 BENCHMARK(Loud);
-BENCHMARK_TEMPLATE(SilenceAfterLoud, true)->Name("SilenceAfterLoud");
-BENCHMARK_TEMPLATE(SilenceAfterLoud, false)->Name("SilenceAfterLoudUnflushed");
+BENCHMARK_TEMPLATE(SilenceAfterLoud, Hosted)->Name("SilenceAfterLoud");
+BENCHMARK_TEMPLATE(SilenceAfterLoud, Unflushed)->Name("SilenceAfterLoudUnflushed");
 
 }  // namespace
 

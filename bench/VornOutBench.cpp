@@ -26,6 +26,7 @@
 
 #include "ReferenceChain.h"
 #include "vsthost/Library.h"
+#include "vsthost/OfflineProcessor.h"
 
 namespace {
 
@@ -62,9 +63,9 @@ Stereo loudMix(size_t frames) {
         const double bass = 0.35 * std::sin(2 * kPi * (std::fmod(t, 2.0) < 1.0 ? 55.0 : 73.4) * t);
         for (int c = 0; c < 2; ++c) {
             const double spread = 0.4 * c;  // the chord a little wider than the bass
-            const double chord = 0.1 * (std::sin(2 * kPi * 220.0 * t + spread) +
-                                        std::sin(2 * kPi * 277.2 * t + 2 * spread) +
-                                        std::sin(2 * kPi * 329.6 * t + 3 * spread));
+            const double chord =
+                0.1 * (std::sin(2 * kPi * 220.0 * t + spread) + std::sin(2 * kPi * 277.2 * t + 2 * spread) +
+                       std::sin(2 * kPi * 329.6 * t + 3 * spread));
             const double sum = kick + bass + chord + 0.08 * noise(rng);
             (c == 0 ? mix.left : mix.right)[i] = static_cast<float>(std::tanh(1.3 * sum));
         }
@@ -92,35 +93,28 @@ const Stereo& quietInput() {
     return input;
 }
 
-// A plug-in file loaded and switched on at 48 kHz, with a host that plays at
-// 120 bpm and answers every time query.
-vsthost::Instance hosted(const char* path, int blockSize) {
-    vsthost::Instance plugin = vsthost::Library(path).instantiate();
-    plugin.setSampleRate(static_cast<float>(kSampleRate));
-    plugin.setBlockSize(blockSize);
-    plugin.resume();
-    VstTimeInfo time{};
-    time.sampleRate = kSampleRate;
-    time.tempo = 120.0;
-    time.timeSigNumerator = 4;
-    time.timeSigDenominator = 4;
-    time.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstTimeSigValid;
-    plugin.log().timeInfo = time;
-    return plugin;
-}
-
-// Feeds one plug-in instance block after block from a looping input.
+// A plug-in file loaded and switched on at 48 kHz, fed block after block from
+// a looping input by an offline host that plays at 120 bpm and answers every
+// time query.
 class BlockFeeder {
 public:
-    BlockFeeder(vsthost::Instance& plugin, const Stereo& input, int blockSize)
-        : plugin_(plugin), input_(input), blockSize_(blockSize), outL_(blockSize), outR_(blockSize) {}
+    BlockFeeder(const char* path, const Stereo& input, int blockSize)
+        : plugin_(vsthost::Library(path).instantiate()),
+          processor_(plugin_, kSampleRate, blockSize),
+          input_(input),
+          blockSize_(blockSize),
+          outL_(blockSize),
+          outR_(blockSize) {
+        processor_.start();
+    }
+
+    vsthost::Instance& plugin() { return plugin_; }
 
     void next() {
         float* inputs[2] = {const_cast<float*>(&input_.left[position_]),
                             const_cast<float*>(&input_.right[position_])};
         float* outputs[2] = {outL_.data(), outR_.data()};
-        plugin_.process(inputs, outputs, blockSize_);
-        plugin_.log().clear();  // the log keeps every time query otherwise
+        processor_.process(inputs, outputs, static_cast<size_t>(blockSize_));
         position_ = (position_ + static_cast<size_t>(blockSize_)) % kSignalFrames;
     }
 
@@ -129,7 +123,8 @@ public:
     }
 
 private:
-    vsthost::Instance& plugin_;
+    vsthost::Instance plugin_;
+    vsthost::OfflineProcessor processor_;
     const Stereo& input_;
     const int blockSize_;
     size_t position_ = 0;
@@ -148,9 +143,8 @@ void setCounters(benchmark::State& state, int blockSize) {
 // Vorn Out at "Vorn" 100 %, settled.
 void steady(benchmark::State& state, const Stereo& input) {
     const int blockSize = static_cast<int>(state.range(0));
-    vsthost::Instance plugin = hosted(VORNOUT_PLUGIN, blockSize);
-    plugin.setParameter(kVornIndex, kVornPercent / 100.0f);
-    BlockFeeder feeder(plugin, input, blockSize);
+    BlockFeeder feeder(VORNOUT_PLUGIN, input, blockSize);
+    feeder.plugin().setParameter(kVornIndex, kVornPercent / 100.0f);
     feeder.run(kWarmUpFrames);
     for (auto _ : state) feeder.next();
     setCounters(state, blockSize);
@@ -161,12 +155,11 @@ void steady(benchmark::State& state, const Stereo& input) {
 // coefficients are recomputed every few blocks.
 void moving(benchmark::State& state) {
     const int blockSize = static_cast<int>(state.range(0));
-    vsthost::Instance plugin = hosted(VORNOUT_PLUGIN, blockSize);
-    BlockFeeder feeder(plugin, loudInput(), blockSize);
+    BlockFeeder feeder(VORNOUT_PLUGIN, loudInput(), blockSize);
     const double blocksPerSweep = 2.0 * kSampleRate / blockSize;
     double phase = 0.0;
     for (auto _ : state) {
-        plugin.setParameter(kVornIndex, static_cast<float>(std::fabs(2.0 * phase - 1.0)));
+        feeder.plugin().setParameter(kVornIndex, static_cast<float>(std::fabs(2.0 * phase - 1.0)));
         phase = std::fmod(phase + 1.0 / blocksPerSweep, 1.0);
         feeder.next();
     }
@@ -195,8 +188,7 @@ void reference(benchmark::State& state) {
 // A plug-in that only copies its input, loaded and called the same way.
 void passThrough(benchmark::State& state) {
     const int blockSize = static_cast<int>(state.range(0));
-    vsthost::Instance plugin = hosted(PASS_THROUGH_PLUGIN, blockSize);
-    BlockFeeder feeder(plugin, loudInput(), blockSize);
+    BlockFeeder feeder(PASS_THROUGH_PLUGIN, loudInput(), blockSize);
     for (auto _ : state) feeder.next();
     setCounters(state, blockSize);
 }
@@ -233,13 +225,14 @@ void printSummary(const Collector& runs) {
                     kSteadyBlock, ours);
     }
     if (ours > 0 && plain > 0) {
-        std::printf("  reference chain, same input: %.2f ns, %.1f times Vorn Out's (target at least 3)\n", plain,
-                    plain / ours);
+        std::printf("  reference chain, same input: %.2f ns, %.1f times Vorn Out's (target at least 3)\n",
+                    plain, plain / ours);
     }
     if (oneFrameBlocks > 0 && longBlocks > 0) {
-        std::printf("  per block: %.0f ns with one frame, less %.2f ns per frame: %.0f ns of overhead per block,"
-                    " host time query included (target at most 150 ns)\n",
-                    oneFrameBlocks, longBlocks, oneFrameBlocks - longBlocks);
+        std::printf(
+            "  per block: %.0f ns with one frame, less %.2f ns per frame: %.0f ns of overhead per block,"
+            " host time query included (target at most 150 ns)\n",
+            oneFrameBlocks, longBlocks, oneFrameBlocks - longBlocks);
     }
 }
 
@@ -250,8 +243,9 @@ void registerBenchmarks() {
     benchmark::RegisterBenchmark("vornout/loud", [](benchmark::State& s) { steady(s, loudInput()); })
         ->Apply(blocks)
         ->Arg(1);
-    benchmark::RegisterBenchmark("vornout/quiet", [](benchmark::State& s) { steady(s, quietInput()); })
-        ->Apply(blocks);
+    benchmark::RegisterBenchmark("vornout/quiet", [](benchmark::State& s) {
+        steady(s, quietInput());
+    })->Apply(blocks);
     benchmark::RegisterBenchmark("vornout/moving", moving)->Apply(blocks);
     benchmark::RegisterBenchmark("reference/loud", reference)->Apply(blocks);
     benchmark::RegisterBenchmark("passthrough", passThrough)->Apply(blocks);
@@ -264,9 +258,8 @@ __attribute__((noinline)) void countedBlocks(BlockFeeder& feeder, int blocks) {
 }
 
 int count(int blocks, int blockSize) {
-    vsthost::Instance plugin = hosted(VORNOUT_PLUGIN, blockSize);
-    plugin.setParameter(kVornIndex, kVornPercent / 100.0f);
-    BlockFeeder feeder(plugin, loudInput(), blockSize);
+    BlockFeeder feeder(VORNOUT_PLUGIN, loudInput(), blockSize);
+    feeder.plugin().setParameter(kVornIndex, kVornPercent / 100.0f);
     feeder.run(kWarmUpFrames);
     countedBlocks(feeder, blocks);
     std::printf("%d frames in blocks of %d\n", blocks * blockSize, blockSize);

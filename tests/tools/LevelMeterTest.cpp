@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "LevelMeter.h"
 #include "VornhostFixture.h"
+#include "audio/LevelMeter.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <random>
 
-#include "Fft.h"
-#include "GnuplotChart.h"
 #include "VornhostFixture.h"
+#include "analysis/Fft.h"
+#include "analysis/GnuplotChart.h"
 
 namespace {
 

@@ -60,6 +60,11 @@ TEST_F(VornhostErrors, BadCommandLinesExitWithTwo) {
              "--bits does not apply to Ogg Vorbis"},
             {{"render", plugin, in, out, "--state-out", out}, 2, "--state-out and the output are both"},
             {{"compare", in}, 2, "usage: vornhost compare A B"},
+            {{"demo", plugin, dir_, "--values", "0,50"}, 2, "demo needs --param NAME_OR_INDEX and --values"},
+            {{"demo", plugin, dir_, "--param", "Vorn"}, 2, "demo needs --param NAME_OR_INDEX and --values"},
+            {{"demo", plugin, dir_, "--param", "Vorn", "--values", "0,,50"},
+             2,
+             "--values takes values separated by commas"},
         },
         out);
 }

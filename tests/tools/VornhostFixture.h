@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "AudioReader.h"
-#include "AudioWriter.h"
 #include "Commands.h"
-#include "OutputFormat.h"
+#include "audio/AudioReader.h"
+#include "audio/AudioWriter.h"
+#include "audio/OutputFormat.h"
 
 struct CommandResult {
     int code;

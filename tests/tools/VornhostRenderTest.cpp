@@ -145,13 +145,15 @@ TEST_F(VornhostTest, CompareReportsTheLargestDifferenceAgainstATolerance) {
     EXPECT_NE(shape.err.find("differ in shape"), std::string::npos) << shape.err;
 }
 
-TEST_F(VornhostTest, DemoRendersTheGrooveAtFiveSettings) {
+TEST_F(VornhostTest, DemoRendersTheGrooveAtEachValue) {
 #if !defined(__x86_64__)
     GTEST_SKIP() << "the demo runs on the build machine (./build.sh demo); under qemu it would take a minute";
 #endif
-    const CommandResult result = run({"demo", kPlugin, path("demo")});
+    const std::vector<std::string> demo{"demo", kPlugin, path("demo"), "--param", "Vorn", "--values", "0,25,100"};
+    const CommandResult result = run(demo);
     ASSERT_EQ(result.code, 0) << result.err;
-    for (const char* row : {"input ", "Vorn 0 %", "Vorn 25 %", "Vorn 50 %", "Vorn 80 %", "Vorn 100 %"})
+    // The rows name the setting as the plug-in shows it.
+    for (const char* row : {"input ", "Vorn 0 %", "Vorn 25 %", "Vorn 100 %"})
         EXPECT_NE(result.out.find(row), std::string::npos) << row << "\n" << result.out;
     const Audio input = read(path("demo/demo-input.wav"));
     EXPECT_EQ(input.sampleRate, 48000);
@@ -159,7 +161,8 @@ TEST_F(VornhostTest, DemoRendersTheGrooveAtFiveSettings) {
     EXPECT_EQ(input.frames(), 480000u);
     EXPECT_LT(largestDifference(input, read(path("demo/vorn-0.wav"))), 1e-6f);
     EXPECT_GT(largestDifference(input, read(path("demo/vorn-100.wav"))), 0.01f);
-    EXPECT_EQ(run({"demo", kPlugin, path("demo")}).code, 3) << "a second run needs --force";
+    EXPECT_TRUE(exists(path("demo/vorn-25.wav")));
+    EXPECT_EQ(run(demo).code, 3) << "a second run needs --force";
 }
 
 }  // namespace

@@ -204,8 +204,14 @@ Command parseCommandLine(const std::vector<std::string>& args) {
         return MeasureOptions{parse(command, rest, {{"FILE"}, {}, {}, true}).positionals};
     }
     if (command == "demo") {
-        const Parsed parsed = parse(command, rest, {{"PLUGIN.so", "DIR"}, {}, {"--force"}});
-        return DemoOptions{parsed.positionals[0], parsed.positionals[1], parsed.has("--force")};
+        const Parsed parsed =
+            parse(command, rest, {{"PLUGIN.so", "DIR"}, {"--param", "--values"}, {"--force"}});
+        const auto param = parsed.last("--param");
+        const auto values = parsed.last("--values");
+        if (!param || param->empty() || !values)
+            throw usageError("demo needs --param NAME_OR_INDEX and --values A,B,..., the settings to render");
+        return DemoOptions{parsed.positionals[0], parsed.positionals[1], *param,
+                           splitList("--values", *values), parsed.has("--force")};
     }
     if (command == "compare") {
         const Parsed parsed = parse(command, rest, {{"A", "B"}, {"--tolerance"}, {}});
@@ -241,8 +247,9 @@ const char* usageText() {
       OUT's format follows its extension: .wav .w64 .rf64 .aif .aiff .caf .au .flac .ogg
   measure FILE...
       sample peak, true peak, RMS and integrated loudness (EBU R128) of audio files
-  demo PLUGIN.so DIR [--force]
-      synthesise a 10 s test groove into DIR and render it at Vorn 0, 25, 50, 80, 100 %
+  demo PLUGIN.so DIR --param NAME_OR_INDEX --values A,B,... [--force]
+      synthesise a 10 s test groove into DIR and render it with the parameter at
+      each value (text, as typed into a host), into NAME-VALUE.wav
   compare A B [--tolerance X]
       largest sample difference between two audio files of the same shape
   analyze PLUGIN.so --out DIR [options]

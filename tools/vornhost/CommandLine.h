@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "OutputFormat.h"
+#include "audio/OutputFormat.h"
 
 namespace vornhost {
 
@@ -44,9 +44,13 @@ struct MeasureOptions {
     std::vector<std::string> files;
 };
 
+// The demo groove rendered with one parameter set to each of `values` in turn
+// (text as typed into a host).
 struct DemoOptions {
     std::string plugin;
     std::string directory;
+    std::string param;
+    std::vector<std::string> values;
     bool force = false;
 };
 

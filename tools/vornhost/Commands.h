@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "LevelMeter.h"
+#include "audio/LevelMeter.h"
 
 namespace vornhost {
 
@@ -29,10 +29,16 @@ int runDemo(const DemoOptions& options, Console& console);
 int runCompare(const CompareOptions& options, Console& console);
 int runAnalyze(const AnalyzeOptions& options, Console& console);
 
+// A parameter a render set, as the plug-in shows it afterwards.
+struct ShownSetting {
+    std::string name;   // e.g. "Vorn"
+    std::string value;  // display and label, e.g. "80 %"
+};
+
 // What one render did, for the summary and the demo table.
 struct RenderReport {
-    std::string plugin;                 // the plug-in's label
-    std::vector<std::string> settings;  // "Name = value label" for each parameter set
+    std::string plugin;                  // the plug-in's label
+    std::vector<ShownSetting> settings;  // each parameter set, in command-line order
     int sampleRate = 0;
     int inputChannels = 0;
     int outputChannels = 0;

@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "AudioReader.h"
-#include "AudioWriter.h"
 #include "Commands.h"
 #include "FileChecks.h"
 #include "LoadedPlugin.h"
-#include "OutputFormat.h"
 #include "ProgressBar.h"
 #include "ToolError.h"
+#include "audio/AudioReader.h"
+#include "audio/AudioWriter.h"
+#include "audio/OutputFormat.h"
+#include "vsthost/OfflineProcessor.h"
 
 namespace vornhost {
 
@@ -47,48 +48,18 @@ void requireServableInput(const LoadedPlugin& plugin, const AudioReader& input) 
     }
 }
 
-// The transport of an offline render: playing from the start at 120 BPM in 4/4.
-VstTimeInfo transportAt(int64_t frame, double sampleRate) {
-    VstTimeInfo time{};
-    time.samplePos = static_cast<double>(frame);
-    time.sampleRate = sampleRate;
-    time.tempo = 120.0;
-    time.ppqPos = time.samplePos / sampleRate * time.tempo / 60.0;
-    time.timeSigNumerator = 4;
-    time.timeSigDenominator = 4;
-    time.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstTimeSigValid;
-    return time;
-}
-
-// Channel buffers for processReplacing, with the pointer arrays it takes.
-class PlanarBuffers {
-public:
-    PlanarBuffers(int channels, int frames) : samples_(channels, std::vector<float>(frames)) {
-        for (auto& channel : samples_) pointers_.push_back(channel.data());
-    }
-    float** pointers() { return pointers_.data(); }
-    std::vector<float>& operator[](size_t channel) { return samples_[channel]; }
-
-private:
-    std::vector<std::vector<float>> samples_;
-    std::vector<float*> pointers_;
-};
-
 // Feeds the file through the plug-in block by block, then the tail of
 // silence; writes the output and meters both sides into `report`.
-void processStream(vsthost::Instance& instance, AudioReader& reader, AudioWriter& writer, int block,
-                   ProgressBar& bar, RenderReport& report) {
+void processStream(vsthost::OfflineProcessor& processor, int outChannels, AudioReader& reader,
+                   AudioWriter& writer, ProgressBar& bar, RenderReport& report) {
     const int inChannels = reader.channels();
-    const int outChannels = instance.numOutputs();
-    LevelMeter inputMeter(reader.channels(), reader.sampleRate(), false);
+    const int block = processor.blockSize();
+    LevelMeter inputMeter(inChannels, reader.sampleRate(), false);
     LevelMeter outputMeter(outChannels, reader.sampleRate(), false);
     std::vector<float> interleavedIn(static_cast<size_t>(block) * inChannels);
     std::vector<float> interleavedOut(static_cast<size_t>(block) * outChannels);
-    PlanarBuffers planarIn(instance.numInputs(), block);
-    PlanarBuffers planarOut(outChannels, block);
     bool inputDone = false;
     int64_t tailLeft = report.tailFrames;
-    int64_t done = 0;
     while (true) {
         size_t frames = inputDone ? 0 : reader.read(interleavedIn.data(), block);
         inputMeter.add(interleavedIn.data(), frames);
@@ -102,22 +73,10 @@ void processStream(vsthost::Instance& instance, AudioReader& reader, AudioWriter
             frames += fromTail;
         }
         if (frames == 0) break;
-        // A mono file feeds every input; otherwise channel c feeds input c.
-        for (int input = 0; input < instance.numInputs(); ++input) {
-            const int source = inChannels == 1 ? 0 : input;
-            for (size_t i = 0; i < frames; ++i) planarIn[input][i] = interleavedIn[i * inChannels + source];
-        }
-        instance.log().timeInfo = transportAt(done, reader.sampleRate());
-        instance.process(planarIn.pointers(), planarOut.pointers(), static_cast<int32_t>(frames));
-        instance.log().clear();  // one entry per block otherwise, for as long as the file runs
-        for (int channel = 0; channel < outChannels; ++channel) {
-            for (size_t i = 0; i < frames; ++i)
-                interleavedOut[i * outChannels + channel] = planarOut[channel][i];
-        }
+        processor.process(interleavedIn.data(), inChannels, interleavedOut.data(), frames);
         outputMeter.add(interleavedOut.data(), frames);
         writer.write(interleavedOut.data(), frames);
-        done += static_cast<int64_t>(frames);
-        bar.update(done);
+        bar.update(processor.position());
     }
     report.input = inputMeter.result();
     report.output = outputMeter.result();
@@ -151,26 +110,23 @@ RenderReport render(const RenderOptions& options, bool progress) {
 
     // Set up as hosts do: rate and block size first, then state, program and
     // parameters while the plug-in is still switched off.
-    instance.setSampleRate(static_cast<float>(reader.sampleRate()));
-    instance.setBlockSize(options.blockSize);
+    vsthost::OfflineProcessor processor(instance, reader.sampleRate(), options.blockSize);
     if (options.stateIn && !instance.setChunk(stateIn))
         throw ToolError(ExitCode::PluginRefused,
                         plugin.label() + " rejected the state in '" + *options.stateIn + "'");
     if (options.program) instance.setProgram(plugin.findProgram(*options.program));
     for (const ParamSetting& setting : options.params) {
         const int32_t index = plugin.apply(setting);
-        report.settings.push_back(instance.parameterName(index) + " = " + plugin.valueText(index));
+        report.settings.push_back({instance.parameterName(index), plugin.valueText(index)});
     }
 
     AudioWriter writer(options.output, format, reader.sampleRate(), report.outputChannels);
     ProgressBar bar(stderr, reader.frames() + report.tailFrames,
                     progress && reader.frames() > kProgressMinSeconds * reader.sampleRate());
     const auto started = std::chrono::steady_clock::now();
-    instance.resume();
-    instance.dispatch(effStartProcess);
-    processStream(instance, reader, writer, options.blockSize, bar, report);
-    instance.dispatch(effStopProcess);
-    instance.suspend();
+    processor.start();
+    processStream(processor, report.outputChannels, reader, writer, bar, report);
+    processor.stop();
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     if (options.stateOut) {
@@ -191,7 +147,8 @@ int runRender(const RenderOptions& options, Console& console) {
         console.err << "vornhost: warning: the output peaks above full scale and was clipped in '"
                     << options.output << "'; use --bits 32f to keep it\n";
     std::string settings;
-    for (const std::string& setting : report.settings) settings += ", " + setting;
+    for (const ShownSetting& setting : report.settings)
+        settings += ", " + setting.name + " = " + setting.value;
     const double seconds = static_cast<double>(report.inputFrames) / report.sampleRate;
     const double tail = static_cast<double>(report.tailFrames) / report.sampleRate;
     char length[64], rest[256];

@@ -1,4 +1,4 @@
-#include "GnuplotChart.h"
+#include "analysis/GnuplotChart.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,20 +1,31 @@
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "AudioWriter.h"
 #include "Commands.h"
-#include "DemoSignal.h"
 #include "FileChecks.h"
-#include "LevelMeter.h"
-#include "OutputFormat.h"
+#include "LoadedPlugin.h"
 #include "ToolError.h"
+#include "audio/AudioWriter.h"
+#include "audio/DemoSignal.h"
+#include "audio/LevelMeter.h"
+#include "audio/OutputFormat.h"
 
 namespace vornhost {
 
 namespace {
 
-constexpr int kVornSettings[] = {0, 25, 50, 80, 100};
+// `text` as part of a file name: lower case, with anything but letters, digits,
+// '.', '+' and '-' made '_'.
+std::string fileNamePart(const std::string& text) {
+    std::string part;
+    for (unsigned char c : text) {
+        part +=
+            std::isalnum(c) || c == '.' || c == '+' || c == '-' ? static_cast<char>(std::tolower(c)) : '_';
+    }
+    return part;
+}
 
 }  // namespace
 
@@ -24,8 +35,9 @@ int runDemo(const DemoOptions& options, Console& console) {
     if (error) throw fileError("cannot create the directory '" + options.directory + "': " + error.message());
     const std::string input = options.directory + "/demo-input.wav";
     std::vector<std::string> outputs;
-    for (int vorn : kVornSettings)
-        outputs.push_back(options.directory + "/vorn-" + std::to_string(vorn) + ".wav");
+    for (const std::string& value : options.values)
+        outputs.push_back(options.directory + "/" + fileNamePart(options.param) + "-" + fileNamePart(value) +
+                          ".wav");
     requireFreeOutput(input, "output file", options.force, {});
     for (const std::string& output : outputs) requireFreeOutput(output, "output file", options.force, {});
 
@@ -44,11 +56,12 @@ int runDemo(const DemoOptions& options, Console& console) {
         render.plugin = options.plugin;
         render.input = input;
         render.output = outputs[i];
-        render.params.push_back({"Vorn", std::to_string(kVornSettings[i]), false});
+        render.params.push_back({options.param, options.values[i], false});
         render.force = options.force;
         const RenderReport report = vornhost::render(render, false);
         plugin = report.plugin;
-        rows.push_back({"Vorn " + std::to_string(kVornSettings[i]) + " %", report.output, outputs[i]});
+        const ShownSetting& shown = report.settings.back();
+        rows.push_back({trimmed(shown.name) + " " + shown.value, report.output, outputs[i]});
     }
     console.out << "demo: a " << static_cast<double>(frames) / kDemoSampleRate
                 << " s groove (drums, bass, chords; " << kDemoSampleRate << " Hz stereo) through " << plugin

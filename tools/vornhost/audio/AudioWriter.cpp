@@ -1,4 +1,4 @@
-#include "AudioWriter.h"
+#include "audio/AudioWriter.h"
 
 #include <cstdio>
 

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "AudioReader.h"
 #include "Commands.h"
-#include "LevelMeter.h"
 #include "ToolError.h"
+#include "audio/AudioReader.h"
+#include "audio/LevelMeter.h"
 
 namespace vornhost {
 

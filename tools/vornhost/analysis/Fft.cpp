@@ -1,4 +1,4 @@
-#include "Fft.h"
+#include "analysis/Fft.h"
 
 #include <cmath>
 #include <stdexcept>

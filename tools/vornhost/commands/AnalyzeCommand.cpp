@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "Commands.h"
-#include "EffectProbe.h"
 #include "FileChecks.h"
-#include "GnuplotChart.h"
-#include "Measurements.h"
 #include "ToolError.h"
+#include "analysis/EffectProbe.h"
+#include "analysis/GnuplotChart.h"
+#include "analysis/Measurements.h"
 
 namespace vornhost {
 

@@ -1,4 +1,4 @@
-#include "OutputFormat.h"
+#include "audio/OutputFormat.h"
 
 #include <sndfile.h>
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "EffectProbe.h"
+#include "analysis/EffectProbe.h"
 
 namespace vornhost {
 

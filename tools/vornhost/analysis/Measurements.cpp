@@ -1,10 +1,10 @@
-#include "Measurements.h"
+#include "analysis/Measurements.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 
-#include "Fft.h"
+#include "analysis/Fft.h"
 
 namespace vornhost {
 

@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "AudioReader.h"
 #include "Commands.h"
-#include "LevelMeter.h"
+#include "audio/AudioReader.h"
+#include "audio/LevelMeter.h"
 
 namespace vornhost {
 

@@ -1,4 +1,4 @@
-#include "AudioReader.h"
+#include "audio/AudioReader.h"
 
 #include "FileChecks.h"
 #include "ToolError.h"

@@ -11,6 +11,7 @@
 
 #include "CommandLine.h"
 #include "LoadedPlugin.h"
+#include "vsthost/OfflineProcessor.h"
 
 namespace vornhost {
 
@@ -24,7 +25,6 @@ public:
     // ToolError when the plug-in cannot be loaded, has no audio input or
     // output, or refuses the setting.
     EffectProbe(const std::string& plugin, const std::optional<ParamSetting>& setting);
-    ~EffectProbe();
     EffectProbe(const EffectProbe&) = delete;
     EffectProbe& operator=(const EffectProbe&) = delete;
 
@@ -43,7 +43,7 @@ public:
 private:
     LoadedPlugin plugin_;
     std::string settingText_;
-    int64_t position_ = 0;  // frames processed so far, for the transport
+    vsthost::OfflineProcessor processor_;  // switches the plug-in off when the probe goes
 };
 
 }  // namespace vornhost

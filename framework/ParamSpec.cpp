@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+
+#include "framework/DecimalText.h"
 
 namespace rux {
 
@@ -79,7 +80,7 @@ std::string ParamSpec::formatValue(float plain) const {
         break;
     }
     char text[64];
-    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(decimals), static_cast<double>(plain));
+    formatDecimal(text, sizeof text, static_cast<int>(decimals), static_cast<double>(plain));
     // A value that rounds to zero never shows as negative zero.
     if (text[0] == '-' && text[1] != '\0' && text[std::strspn(text + 1, "0.") + 1] == '\0') {
         return std::string(text + 1);

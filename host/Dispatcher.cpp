@@ -14,6 +14,7 @@
 #include <limits>
 #include <string>
 
+#include "framework/DecimalText.h"
 #include "framework/Plugin.h"
 #include "host/HostRecord.h"
 #include "host/HostText.h"
@@ -65,7 +66,8 @@ void currentProgramName(const Plugin& plugin, char* text) {
 }
 
 // A choice by its exact label; anything else as a number in the parameter's
-// unit, where trailing text such as a unit is ignored.
+// unit, with a point or a comma before the decimals, where trailing text such
+// as a unit is ignored.
 VstIntPtr parameterFromText(Plugin& plugin, int32_t index, const char* text) {
     const ParamSpec& param = plugin.params[index];
     if (param.kind == ParamKind::Choice) {
@@ -77,8 +79,8 @@ VstIntPtr parameterFromText(Plugin& plugin, int32_t index, const char* text) {
         }
         return 0;
     }
-    char* end = nullptr;
-    const float value = static_cast<float>(std::strtod(text, &end));
+    const char* end = nullptr;
+    const float value = static_cast<float>(parseDecimal(text, &end));
     if (end == text || std::isnan(value)) return 0;
     plugin.setParameterPlain(index, value);
     return 1;

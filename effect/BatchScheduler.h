@@ -93,6 +93,7 @@ LANE_LOOPS void runBatches(VornOut& fx, int numFrames, BatchAt batchAt) {
         for (int i = both; i < leaving.numFrames; ++i) c.dcBlockAndLowPass(leaving, i);
         if (entering.numFrames > 0) StereoChain::driveAndClip(entering);
         if (leaving.numFrames > 0) StereoChain::blend(leaving);
+        c.clearNonFiniteStates();
         leaving = entering;
     }
     c.storeStates(fx);

@@ -42,6 +42,13 @@ struct StereoBiquad {
         storeFrame(z2, &left.z2, &right.z2);
     }
 
+    // NaN in a channel's lane when one of its states is not finite.
+    Lanes probe() const { return finiteProbe(z1) + finiteProbe(z2); }
+    void clearWhereNaN(Lanes probe) {
+        z1 = zeroWhereNaN(z1, probe);
+        z2 = zeroWhereNaN(z2, probe);
+    }
+
     Lanes step(Lanes x) {
         const Lanes y = b0 * x + z1;
         z1 = b1 * x - a1 * y + z2;

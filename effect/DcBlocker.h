@@ -32,6 +32,9 @@ struct StereoDcBlocker {
 
     void storeStates(DcBlocker& left, DcBlocker& right) const { storeFrame(state, &left.state, &right.state); }
 
+    Lanes probe() const { return finiteProbe(state); }
+    void clearWhereNaN(Lanes probe) { state = zeroWhereNaN(state, probe); }
+
     // The state follows x by coeff x (x - state), and the output is what it
     // leaves, x - state: (1 - coeff) x (x - state) from the old state.
     Lanes step(Lanes x) {

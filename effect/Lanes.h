@@ -43,6 +43,19 @@ inline bool anyAbove(float v, float limit) {
 inline float finiteOrZero(float v) {
     return std::fabs(v) < INFINITY ? v : 0.0f;
 }
+// v - v is 0 for a finite v and NaN otherwise, so a sum of such differences
+// is NaN exactly where one of the values is not finite: a probe of many values
+// at once that no overflow can trip.
+inline float finiteProbe(float v) {
+    return v - v;
+}
+inline bool anyNaN(float probe) {
+    return probe != probe;
+}
+// 0 where the probe found a non-finite value, v elsewhere.
+inline float zeroWhereNaN(float v, float probe) {
+    return probe == probe ? v : 0.0f;
+}
 
 // For the functions that hold the per-frame loops. On x86_64 they are built
 // twice, for the SSE2 baseline and for AVX, and the loader picks the one the
@@ -175,6 +188,20 @@ inline bool anyAbove(Lanes v, float limit) {
 inline Lanes finiteOrZero(Lanes v) {
     return (Lanes)((LaneBits)v & (magnitude(v) < splat(INFINITY)));
 }
+inline Lanes finiteProbe(Lanes v) {
+    return v - v;
+}
+inline bool anyNaN(Lanes probe) {
+    const LaneBits nan = probe != probe;
+#if defined(__SSE2__)
+    return _mm_movemask_ps((__m128)nan) != 0;
+#else
+    return (nan[0] | nan[1]) != 0;
+#endif
+}
+inline Lanes zeroWhereNaN(Lanes v, Lanes probe) {
+    return (Lanes)((LaneBits)v & (probe == probe));
+}
 
 #else
 
@@ -257,6 +284,15 @@ inline bool anyAbove(Lanes v, float limit) {
 }
 inline Lanes finiteOrZero(Lanes v) {
     return Lanes{finiteOrZero(v.left), finiteOrZero(v.right)};
+}
+inline Lanes finiteProbe(Lanes v) {
+    return v - v;
+}
+inline bool anyNaN(Lanes probe) {
+    return anyNaN(probe.left) || anyNaN(probe.right);
+}
+inline Lanes zeroWhereNaN(Lanes v, Lanes probe) {
+    return Lanes{zeroWhereNaN(v.left, probe.left), zeroWhereNaN(v.right, probe.right)};
 }
 
 #endif

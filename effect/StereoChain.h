@@ -90,12 +90,26 @@ struct StereoChain {
         storePair(lowPass.stepLowPass(dcBlock.step(loadPair(&batch.wet[2 * i]))), &batch.wet[2 * i]);
     }
 
+    // A non-finite value that entered a channel (a NaN or infinity at the
+    // input, or an overflow) would stay in its filter states for good and
+    // silence the channel. Checked once a batch: a filter whose state holds
+    // one starts again from zero in that channel, so the channel sounds again
+    // from the next batch on. Frames before the bad one, the other channel
+    // and the smoothed parameters are untouched.
+    void clearNonFiniteStates() {
+        if (!anyNaN(lowPeak.probe() + presencePeak.probe() + dcBlock.probe() + lowPass.probe())) return;
+        lowPeak.clearWhereNaN(lowPeak.probe());
+        presencePeak.clearWhereNaN(presencePeak.probe());
+        dcBlock.clearWhereNaN(dcBlock.probe());
+        lowPass.clearWhereNaN(lowPass.probe());
+    }
+
     // The blend with the input, to the outputs.
     template <class Factors>
     static void blend(Batch<Factors> batch) {
         const Factors& k = *batch.factors;
         const auto out = [&](int j) {
-            // A non-finite result is muted here only; the states keep it until reset.
+            // A non-finite result leaves as silence.
             return finiteOrZero(k.wetGain(j) * loadLanes(&batch.wet[j]) + k.dryGain(j) * loadLanes(&batch.dry[j]));
         };
         int i = 0;

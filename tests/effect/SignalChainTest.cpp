@@ -2,6 +2,7 @@
 // guard and the channel plumbing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -142,31 +143,53 @@ TEST(SignalChain, ProgramChangeJumpsAndRestartsTheFilters) {
     EXPECT_EQ(outR, freshR);
 }
 
-TEST(SignalChain, NonFiniteInputSilencesTheChannelUntilReset) {
+// A NaN or an infinity from an effect earlier in the chain, or from a bad
+// file, leaves as silence, and the channel sounds again on its own after a
+// few frames; the other channel never notices.
+TEST(SignalChain, NonFiniteInputSilencesItsChannelForAFewFramesOnly) {
+    constexpr int kBad = 100;
+    constexpr int kMostSilentFrames = 32;
+    int longestSilence = 0;
     for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                       -std::numeric_limits<float>::infinity()}) {
-        for (float vorn : {0.0f, 60.0f}) {
-            SCOPED_TRACE(testing::Message() << bad << " at " << vorn << " %");
-            auto fx = makePrepared(44100);
-            fx->setParameterPlain(VornOut::kVorn, vorn);
-            fx->reset();
-            std::vector<float> left = noise(kBlock, 0.5f, 9);
-            const std::vector<float> right = noise(kBlock, 0.5f, 10), clean = left;
-            left[100] = bad;
-            std::vector<float> outL(kBlock), outR(kBlock);
-            runStereo(*fx, left.data(), right.data(), outL.data(), outR.data(), kBlock);
-            for (int i = 0; i < 100; ++i) ASSERT_NE(outL[i], 0.0f) << i;
-            for (int i = 100; i < kBlock; ++i) ASSERT_EQ(outL[i], 0.0f) << i;
-            for (float y : outR) ASSERT_TRUE(std::isfinite(y) && y != 0.0f);  // the other channel plays on
+        for (float vorn : {0.0f, 50.0f, 100.0f}) {
+            for (int channel : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << bad << " at " << vorn << " % in channel " << channel);
+                const std::vector<float> in[2] = {noise(kBlock, 0.5f, 9), noise(kBlock, 0.5f, 10)};
+                std::vector<float> clean[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
+                std::vector<float> out[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
+                auto reference = makePrepared(44100);
+                reference->setParameterPlain(VornOut::kVorn, vorn);
+                reference->reset();
+                runStereo(*reference, in[0].data(), in[1].data(), clean[0].data(), clean[1].data(), kBlock);
 
-            runStereo(*fx, clean.data(), right.data(), outL.data(), outR.data(), kBlock);
-            EXPECT_EQ(outL, std::vector<float>(kBlock, 0.0f));
+                std::vector<float> damaged = in[channel];
+                damaged[kBad] = bad;
+                const float* inL = channel == 0 ? damaged.data() : in[0].data();
+                const float* inR = channel == 1 ? damaged.data() : in[1].data();
+                auto fx = makePrepared(44100);
+                fx->setParameterPlain(VornOut::kVorn, vorn);
+                fx->reset();
+                runStereo(*fx, inL, inR, out[0].data(), out[1].data(), kBlock);
 
-            fx->reset();
-            runStereo(*fx, clean.data(), right.data(), outL.data(), outR.data(), kBlock);
-            for (float y : outL) ASSERT_TRUE(std::isfinite(y) && y != 0.0f);
+                EXPECT_EQ(out[1 - channel], clean[1 - channel]);
+                const std::vector<float>& hit = out[channel];
+                for (float y : hit) ASSERT_TRUE(std::isfinite(y));
+                for (int i = 0; i < kBad; ++i) ASSERT_EQ(hit[i], clean[channel][i]) << i;
+                EXPECT_EQ(hit[kBad], 0.0f);
+                int silent = 1;
+                while (kBad + silent < kBlock && hit[kBad + silent] == 0.0f) ++silent;
+                longestSilence = std::max(longestSilence, silent);
+                ASSERT_LE(silent, kMostSilentFrames);
+                for (int i = kBad + silent; i < kBlock; ++i) ASSERT_NE(hit[i], 0.0f) << i;
+                // Untouched at 0 %: the signal passes as it would have.
+                if (vorn == 0.0f) {
+                    for (int i = kBad + silent; i < kBlock; ++i) ASSERT_EQ(hit[i], clean[channel][i]) << i;
+                }
+            }
         }
     }
+    RecordProperty("longest_silence_frames", longestSilence);
 }
 
 // A stereo run of the same instance history to compare the other layouts with.

@@ -271,6 +271,7 @@ TEST(Process, ResultsBelowTheNormalRangeAreFlushedToZero) {
 TEST(Process, CallersFloatingPointModeSurvivesABlock) {
     const int roundings[] = {FE_TONEAREST, FE_TOWARDZERO, FE_UPWARD, FE_DOWNWARD};
     const uint64_t original = fpcontrol::read();
+    const int originalRounding = std::fegetround();  // on x86_64 also the x87 unit's, which read() leaves out
     Instance instance = open();
     for (bool flushing : {false, true}) {
         for (int rounding : roundings) {
@@ -285,6 +286,7 @@ TEST(Process, CallersFloatingPointModeSurvivesABlock) {
             instance.process(in.channels(), out.channels(), 256);
             const uint64_t after = fpcontrol::modes();
             const int roundingAfter = std::fegetround();
+            std::fesetround(originalRounding);
             fpcontrol::write(original);
 
             EXPECT_EQ(after, before) << std::hex << "rounding " << rounding << " flushing " << flushing;

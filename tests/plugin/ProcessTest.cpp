@@ -211,10 +211,8 @@ TEST(Process, ProgramChangeTakesEffectAtTheNextBlock) {
     fresh.setProgram(3);
     const Stereo a = processed(running, next);
     const Stereo b = processed(fresh, next);
-    for (int32_t i = 0; i < next.frames(); ++i) {
-        ASSERT_FLOAT_EQ(a.left[i], b.left[i]) << i;
-        ASSERT_FLOAT_EQ(a.right[i], b.right[i]) << i;
-    }
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.right, b.right);
 }
 
 TEST(Process, CopesWithBlocksLongerThanAnnouncedAndNewRates) {

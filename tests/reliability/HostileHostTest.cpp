@@ -111,12 +111,10 @@ TEST(HostileHost, OneFrameBlocksSoundLikeLongOnes) {
     const Stereo signal = testSignal(4096);
     const Stereo longBlocks = render(freshMaxVorn(), signal, 4096);
     const Stereo oneFrame = render(freshMaxVorn(), signal, 1);
-    // The chain computes frame by frame and its parameters are steady, so the
-    // block length can only change the order of float operations.
-    for (int32_t i = 0; i < signal.frames(); ++i) {
-        ASSERT_NEAR(oneFrame.left[i], longBlocks.left[i], 1e-3f) << i;
-        ASSERT_NEAR(oneFrame.right[i], longBlocks.right[i], 1e-3f) << i;
-    }
+    // Every frame goes through the same operations in the same order, whatever
+    // block it arrives in.
+    EXPECT_EQ(oneFrame.left, longBlocks.left);
+    EXPECT_EQ(oneFrame.right, longBlocks.right);
 }
 
 TEST(HostileHost, NonFiniteAndHugeSamplesGiveFiniteOutputUntilReset) {

@@ -8,8 +8,7 @@
 
 namespace bindingtest {
 
-Plug::Plug(Entry entry, vsthost::HostCallbackLog log)
-    : log_(std::make_unique<vsthost::HostCallbackLog>(std::move(log))) {
+Plug::Plug(Entry entry) : log_(std::make_unique<vsthost::HostCallbackLog>()) {
     {
         vsthost::HostCallbackLog::EntryScope scope(*log_);
         effect_ = entry(&vsthost::HostCallbackLog::callback);

@@ -33,7 +33,7 @@ inline std::string driverName(const testing::TestParamInfo<Driver>& info) {
 // closed at the end unless closed before.
 class Plug {
 public:
-    explicit Plug(Entry entry, vsthost::HostCallbackLog log = {});
+    explicit Plug(Entry entry);
     Plug(Plug&& other) noexcept;
     Plug& operator=(Plug&& other) noexcept;
     Plug(const Plug&) = delete;
@@ -75,7 +75,7 @@ private:
 class BindingTest : public testing::TestWithParam<Driver> {
 protected:
     Entry entry() const { return GetParam().entry(); }
-    Plug open(vsthost::HostCallbackLog log = {}) const { return Plug(entry(), std::move(log)); }
+    Plug open() const { return Plug(entry()); }
 };
 
 // The suites, one per part of the binding.

@@ -161,15 +161,25 @@ TEST_P(HostRecord, CloseAnswersZeroAndManyInstancesComeAndGo) {
     closeRecord(e);
 
     // Interleaved lifetimes, some used, some never switched on; a leak or a
-    // double free shows under valgrind or the allocator's own checks.
+    // double free shows under valgrind or the allocator's own checks. Each
+    // one used sounds and saves like a fresh instance alone.
+    Stereo in = testSignal(64);
+    Stereo sound(0);
+    std::vector<uint8_t> state;
+    {
+        Plug alone = open();
+        sound = processed(alone.effect(), in);
+        state = alone.getChunk();
+    }
     std::vector<Plug> alive;
     for (int round = 0; round < 20; ++round) {
         for (int i = 0; i < 10; ++i) {
             alive.push_back(open());
             if (i % 3 == 0) {
-                Stereo in = testSignal(64);
-                processed(alive.back().effect(), in);
-                alive.back().getChunk();
+                const Stereo out = processed(alive.back().effect(), in);
+                ASSERT_EQ(out.left, sound.left) << round << " " << i;
+                ASSERT_EQ(out.right, sound.right) << round << " " << i;
+                ASSERT_EQ(alive.back().getChunk(), state) << round << " " << i;
             }
         }
         for (size_t i = 0; i < alive.size(); i += 2) alive[i].close();

@@ -14,8 +14,6 @@ extern "C" AEffect* VSTPluginMain(audioMasterCallback hostCallback);
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kStartVol = 2.0f / 3.0f;  // 0 dB on -12..6
-constexpr float kStartVorn = 0.5f;
 
 // "vol" -12..6 dB and "vorn" 0..100 %, like the effect, plus extra state.
 class ChunkEffect : public ProbeEffect {
@@ -83,7 +81,7 @@ TEST(ProbeStateChunk, NothingIsBuiltWithoutAPlaceToPutIt) {
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->dispatcher(effect, effGetChunk, 0, 0, nullptr, 0.0f), 0);
     EXPECT_TRUE(static_cast<rux::Plugin*>(effect->object)->chunkBuffer.empty());
-    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ(effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f), 0);
 }
 
 TEST(ProbeStateChunk, RoundTripRestoresEveryValueAndTheExtraBytes) {

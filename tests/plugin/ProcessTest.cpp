@@ -175,6 +175,8 @@ TEST(Process, InPlaceSeparateAndNullBuffersGiveTheSameResult) {
         EXPECT_EQ(only, reference.right);
         float* none[] = {nullptr, nullptr};
         open().process(in.channels(), none, n);
+        EXPECT_EQ(in.left, signal.left);
+        EXPECT_EQ(in.right, signal.right);
     }
     {  // no input array: silence in, silence out
         Stereo out(n, 7.0f);

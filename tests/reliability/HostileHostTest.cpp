@@ -139,6 +139,8 @@ TEST(HostileHost, NonFiniteAndHugeSamplesGiveFiniteOutputUntilReset) {
 
 TEST(HostileHost, TenThousandInstancesComeAndGoWithoutLeaking) {
     const auto entry = plugintest::plugin().entry();
+    // Every instance is a fresh one: the same block sounds the same in each.
+    std::vector<float> firstSound;
     auto cycle = [&](int i) {
         AEffect* effect = entry(nullptr);
         ASSERT_NE(effect, nullptr);
@@ -146,12 +148,17 @@ TEST(HostileHost, TenThousandInstancesComeAndGoWithoutLeaking) {
             float left[4] = {0.5f, -0.5f, 0.25f, 0.0f}, right[4] = {};
             float* ins[] = {left, right};
             float* outs[] = {left, right};
-            effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
+            ASSERT_EQ(effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f), 0);
             effect->processReplacing(effect, ins, outs, 4);
+            std::vector<float> sound(left, left + 4);
+            sound.insert(sound.end(), right, right + 4);
+            if (firstSound.empty()) firstSound = sound;
+            ASSERT_EQ(sound, firstSound) << "instance " << i;
             void* chunk = nullptr;
-            effect->dispatcher(effect, effGetChunk, 0, 0, &chunk, 0.0f);
+            ASSERT_EQ(effect->dispatcher(effect, effGetChunk, 0, 0, &chunk, 0.0f), 41);
+            ASSERT_NE(chunk, nullptr);
         }
-        effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+        ASSERT_EQ(effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f), 0);
     };
     for (int i = 0; i < 100; ++i) cycle(i);  // the allocator's own pools settle
     const size_t before = mallinfo2().uordblks;

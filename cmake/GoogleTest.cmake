@@ -11,9 +11,12 @@ add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 
 # One ctest entry per test binary: under qemu one process per binary is far
-# cheaper than one per test case.
+# cheaper than one per test case. The binaries share tests/TestMain.cpp, which
+# exits with this code when cases were skipped and none failed.
+set(VORNOUT_TEST_SKIPPED 77)
 function(vornout_add_test name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE vornout_test_main)
   add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE ${VORNOUT_TEST_SKIPPED})
 endfunction()

@@ -16,6 +16,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// The vector chain and the plain one round differently, and the 110 Hz peak
+// amplifies that: at most 1.73e-6 of full scale (or of the sample, where
+// louder) on x86_64 (AVX and SSE2), aarch64 and armhf alike. About three times
+// that is allowed.
+constexpr double kTolerance = 5e-6;
+
 std::vector<float> logSweep(size_t n, double fs, float level) {
     std::vector<float> v(n);
     const double f0 = 20, f1 = 0.45 * fs, k = std::log(f1 / f0);
@@ -94,14 +100,14 @@ TEST_P(AgainstReference, SampleBySample) {
             pos += static_cast<size_t>(n);
         }
 
-        // The 110 Hz peak amplifies rounding differences to about 1e-4 of full scale.
+        // Differences relative to full scale, or to the sample where it is louder.
         double worst = 0;
         for (size_t i = 0; i < length; ++i) {
-            const double tolerance = 2e-4 * std::max(1.0f, std::fabs(refL[i]));
-            ASSERT_NEAR(outL[i], refL[i], tolerance) << "left, frame " << i;
-            ASSERT_NEAR(outR[i], refR[i], 2e-4 * std::max(1.0f, std::fabs(refR[i]))) << "right, frame " << i;
-            worst =
-                std::max({worst, std::fabs(double(outL[i]) - refL[i]), std::fabs(double(outR[i]) - refR[i])});
+            const double left = std::fabs(double(outL[i]) - refL[i]) / std::max(1.0f, std::fabs(refL[i]));
+            const double right = std::fabs(double(outR[i]) - refR[i]) / std::max(1.0f, std::fabs(refR[i]));
+            ASSERT_LE(left, kTolerance) << "left, frame " << i << ": " << outL[i] << " against " << refL[i];
+            ASSERT_LE(right, kTolerance) << "right, frame " << i << ": " << outR[i] << " against " << refR[i];
+            worst = std::max({worst, left, right});
         }
         RecordProperty(signal.name, testing::PrintToString(worst));
         std::printf("%s at %.0f Hz: largest difference %.3g\n", signal.name, fs, worst);

@@ -4,6 +4,7 @@
 //   1: process a block of 1 to 1024 frames
 //   2: switch the plug-in on (which drops the queue)
 //   3: move a parameter or select a program
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -113,14 +114,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 instance.processBlock(1 + (in.byte() | in.byte() << 8) % 1024);
                 break;
             case 2:
-                instance.dispatch(effMainsChanged, 0, 1);
+                if (instance.dispatch(effMainsChanged, 0, 1) != 0) fuzz::fail("effMainsChanged");
                 break;
             case 3: {
                 const uint8_t what = in.byte();
                 if (what % 2) {
-                    instance.dispatch(effSetProgram, 0, what / 2 % 7 - 1);
+                    // -1 to 5: an index past either end selects nothing.
+                    const int32_t index = what / 2 % 7 - 1;
+                    const VstIntPtr before = instance.dispatch(effGetProgram);
+                    if (instance.dispatch(effSetProgram, 0, index) != 0) fuzz::fail("effSetProgram", index);
+                    const bool valid = index >= 0 && index < instance.effect->numPrograms;
+                    if (instance.dispatch(effGetProgram) != (valid ? index : before)) {
+                        fuzz::fail("program selected", index);
+                    }
                 } else {
-                    instance.effect->setParameter(instance.effect, what / 2 % 2, static_cast<float>(in.byte()) / 200.0f);
+                    // 0 to 1.275: stored as set, or clamped to 1.
+                    const int32_t index = what / 2 % 2;
+                    const float value = static_cast<float>(in.byte()) / 200.0f;
+                    instance.effect->setParameter(instance.effect, index, value);
+                    if (instance.effect->getParameter(instance.effect, index) != std::min(value, 1.0f)) {
+                        fuzz::fail("parameter not stored as set", index);
+                    }
                 }
                 break;
             }

@@ -1,11 +1,13 @@
-// Host requests: texts under their limits, properties, text entry, programs,
-// capabilities and the plain answers.
+// Host requests with small test effects: long texts cut at their limits,
+// parameters of every kind, MIDI flags and failures inside the effect. What
+// Vorn Out itself answers is in tests/binding.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <new>
 #include <string>
 
+#include "BindingHarness.h"
 #include "TestHost.h"
 
 namespace {
@@ -55,30 +57,20 @@ using Plug = Instance<WordyEffect>;
 
 constexpr char kGuard = 0x55;
 
-// The text written into a guarded buffer, after checking that nothing past
-// limit + 1 bytes was touched and that the text ends at or before the limit.
+// The text written into a buffer of limit + 1 bytes ("<no NUL>" when it is
+// not terminated there), after checking that nothing around it was touched.
 template <class Plugged>
 std::string guardedText(Plugged& plug, int32_t opcode, int32_t index, size_t limit) {
-    char buffer[128];
-    std::memset(buffer, kGuard, sizeof buffer);
-    plug.dispatch(opcode, index, 0, buffer);
-    for (size_t i = limit + 1; i < sizeof buffer; ++i) {
-        if (buffer[i] != kGuard) {
-            ADD_FAILURE() << "opcode " << opcode << " wrote byte " << i << " past its limit " << limit;
-            break;
-        }
-    }
-    const void* end = std::memchr(buffer, '\0', limit + 1);
-    if (end == nullptr) {
-        ADD_FAILURE() << "opcode " << opcode << ": no NUL within " << limit + 1 << " bytes";
-        return {};
-    }
-    return std::string(buffer);
+    bindingtest::GuardedBuffer buffer(limit + 1);
+    plug.dispatch(opcode, index, 0, buffer.data());
+    EXPECT_TRUE(buffer.guardsIntact())
+        << "opcode " << opcode << " wrote outside its " << limit + 1 << " bytes";
+    return buffer.text();
 }
 
 }  // namespace
 
-TEST(Dispatcher, TextsAreCutAtTheirLimitsAndTerminated) {
+TEST(ProbeDispatcher, TextsAreCutAtTheirLimitsAndTerminated) {
     struct {
         int32_t opcode;
         int32_t index;
@@ -103,7 +95,7 @@ TEST(Dispatcher, TextsAreCutAtTheirLimitsAndTerminated) {
     }
 }
 
-TEST(Dispatcher, NullNamesGiveEmptyTextsAndNullBuffersAreLeftAlone) {
+TEST(ProbeDispatcher, NullNamesGiveEmptyTextsAndNullBuffersAreLeftAlone) {
     Plug plug;
     plug.fx->name = nullptr;
     plug.fx->vendor = nullptr;
@@ -117,23 +109,13 @@ TEST(Dispatcher, NullNamesGiveEmptyTextsAndNullBuffersAreLeftAlone) {
     EXPECT_EQ(plug.dispatch(effGetProgramNameIndexed, 1, 0, nullptr), 1);
 }
 
-TEST(Dispatcher, ParameterIndexOutOfRangeWritesNothing) {
+TEST(ProbeDispatcher, OnlyAutomatableParametersCanBeAutomated) {
     Plug plug;
-    for (int32_t index : {-1, 6}) {
-        for (int32_t opcode : {effGetParamLabel, effGetParamDisplay, effGetParamName,
-                               effGetParameterProperties, effString2Parameter, effCanBeAutomated}) {
-            char buffer[sizeof(VstParameterProperties)];
-            std::memset(buffer, kGuard, sizeof buffer);
-            std::strcpy(buffer, "1");
-            EXPECT_EQ(plug.dispatch(opcode, index, 0, buffer), 0) << opcode << " at " << index;
-            EXPECT_EQ(buffer[2], kGuard);
-        }
-    }
     EXPECT_EQ(plug.dispatch(effCanBeAutomated, 0), 1);
     EXPECT_EQ(plug.dispatch(effCanBeAutomated, 5), 0);
 }
 
-TEST(Dispatcher, ParameterPropertiesByKind) {
+TEST(ProbeDispatcher, ParameterPropertiesByKind) {
     struct {
         int32_t index;
         int32_t flags;
@@ -165,29 +147,15 @@ TEST(Dispatcher, ParameterPropertiesByKind) {
     EXPECT_EQ(plug.dispatch(effGetParameterProperties, 0, 0, nullptr), 0);
 }
 
-TEST(Dispatcher, TextEntry) {
+TEST(ProbeDispatcher, TextEntryByKind) {
     struct {
         int32_t index;
         const char* text;
         VstIntPtr answer;
         float normalizedAfter;  // -1: unchanged
     } const cases[] = {
-        {5, "-3.5 dB", 1, 8.5f / 18.0f},
-        {5, "  -3.5", 1, 8.5f / 18.0f},
-        {5, "100", 1, 1.0f},
-        {5, "abc", 0, -1},
-        {5, "", 0, -1},
-        {5, "nan", 0, -1},
-        {5, "-nan dB", 0, -1},
-        {2, "1", 1, 1.0f},
-        {2, "On", 0, -1},
-        {3, "High", 1, 1.0f},
-        {3, "Low", 1, 0.0f},
-        {3, "high", 0, -1},
-        {3, "Hig", 0, -1},
-        {3, "High ", 0, -1},
-        {3, "1", 0, -1},
-        {4, "0", 0, -1},
+        {2, "1", 1, 1.0f}, {2, "On", 0, -1},    {3, "High", 1, 1.0f}, {3, "Low", 1, 0.0f}, {3, "high", 0, -1},
+        {3, "Hig", 0, -1}, {3, "High ", 0, -1}, {3, "1", 0, -1},      {4, "0", 0, -1},
     };
     for (const auto& c : cases) {
         Plug plug;
@@ -197,11 +165,9 @@ TEST(Dispatcher, TextEntry) {
         const float expected = c.normalizedAfter < 0 ? 0.25f : c.normalizedAfter;
         EXPECT_NEAR(plug.effect->getParameter(plug.effect, c.index), expected, 1e-6f) << "'" << c.text << "'";
     }
-    Plug plug;
-    EXPECT_EQ(plug.dispatch(effString2Parameter, 5, 0, nullptr), 0);
 }
 
-TEST(Dispatcher, PluginWithoutProgramsPresentsOneCalledDefault) {
+TEST(ProbeDispatcher, PluginWithoutProgramsPresentsOneCalledDefault) {
     Instance<> plug;
     EXPECT_EQ(plug.effect->numPrograms, 1);
     EXPECT_EQ(guardedText(plug, effGetProgramName, 0, 24), "Default");
@@ -216,29 +182,17 @@ TEST(Dispatcher, PluginWithoutProgramsPresentsOneCalledDefault) {
     EXPECT_EQ(plug.dispatch(effGetProgram), 0);
 }
 
-TEST(Dispatcher, ProgramsAreSelectedButNeverRenamed) {
-    Plug plug;
-    EXPECT_EQ(plug.dispatch(effGetProgramNameIndexed, 2, 0, nullptr), 0);
-    plug.dispatch(effSetProgram, 0, 1);
-    EXPECT_EQ(plug.dispatch(effGetProgram), 1);
-    char rename[] = "Renamed";
-    EXPECT_EQ(plug.dispatch(effSetProgramName, 0, 0, rename), 0);
-    EXPECT_EQ(guardedText(plug, effGetProgramName, 0, 24), "Short");
-    plug.dispatch(effSetProgram, 0, 2);
-    EXPECT_EQ(plug.dispatch(effGetProgram), 1);
-}
-
-TEST(Dispatcher, PinProperties) {
+TEST(ProbeDispatcher, AnUnpairedInputIsMono) {
     struct {
         int32_t opcode, index;
         const char* label;
         const char* shortLabel;
         int32_t flags;  // 0: refused
     } const cases[] = {
-        {effGetInputProperties, 0, "In 1", "In1", 3},    {effGetInputProperties, 1, "In 2", "In2", 1},
-        {effGetInputProperties, 2, "In 3", "In3", 1},    {effGetInputProperties, 3, "", "", 0},
-        {effGetOutputProperties, 0, "Out 1", "Out1", 3}, {effGetOutputProperties, 1, "Out 2", "Out2", 1},
-        {effGetOutputProperties, 2, "", "", 0},          {effGetOutputProperties, -1, "", "", 0},
+        {effGetInputProperties, 0, "In 1", "In1", 3},
+        {effGetInputProperties, 2, "In 3", "In3", 1},
+        {effGetInputProperties, 3, "", "", 0},
+        {effGetOutputProperties, 2, "", "", 0},
     };
     auto fx = std::make_unique<ProbeEffect>();
     fx->numInputs = 3;  // the last one has no partner
@@ -258,25 +212,23 @@ TEST(Dispatcher, PinProperties) {
         EXPECT_EQ(pin.arrangementType, 0);
         EXPECT_EQ(pin.label[63] | pin.future[0] | pin.future[47], 0);
     }
-    EXPECT_EQ(plug.dispatch(effGetInputProperties, 0, 0, nullptr), 0);
 }
 
-TEST(Dispatcher, CapabilitiesFollowTheMidiFlags) {
+TEST(ProbeDispatcher, CapabilitiesFollowTheMidiFlags) {
     struct {
         const char* text;
-        VstIntPtr plain, synth, midiBothWays;
+        VstIntPtr synth, midiBothWays;
     } const cases[] = {
-        {"receiveVstEvents", -1, 1, 1},
-        {"receiveVstMidiEvent", -1, 1, 1},
-        {"sendVstEvents", -1, -1, 1},
-        {"sendVstMidiEvent", -1, -1, 1},
-        {"receiveVstTimeInfo", 1, 1, 1},
-        {"bypass", -1, -1, -1},
-        {"offline", -1, -1, -1},
-        {"Bypass", 0, 0, 0},
-        {"MPE", 0, 0, 0},
+        {"receiveVstEvents", 1, 1},
+        {"receiveVstMidiEvent", 1, 1},
+        {"sendVstEvents", -1, 1},
+        {"sendVstMidiEvent", -1, 1},
+        {"receiveVstTimeInfo", 1, 1},
+        {"bypass", -1, -1},
+        {"offline", -1, -1},
+        {"Bypass", 0, 0},
+        {"MPE", 0, 0},
     };
-    Instance<> plain;
     auto made = std::make_unique<ProbeEffect>();
     made->isSynth = true;
     Instance<> synth(std::move(made));
@@ -285,32 +237,25 @@ TEST(Dispatcher, CapabilitiesFollowTheMidiFlags) {
     Instance<> midi(std::move(made));
     for (const auto& c : cases) {
         char* text = const_cast<char*>(c.text);
-        EXPECT_EQ(plain.dispatch(effCanDo, 0, 0, text), c.plain) << c.text;
         EXPECT_EQ(synth.dispatch(effCanDo, 0, 0, text), c.synth) << c.text;
         EXPECT_EQ(midi.dispatch(effCanDo, 0, 0, text), c.midiBothWays) << c.text;
     }
-    EXPECT_EQ(plain.dispatch(effCanDo, 0, 0, nullptr), 0);
 
-    EXPECT_EQ(plain.dispatch(effGetPlugCategory), kPlugCategEffect);
     EXPECT_EQ(synth.dispatch(effGetPlugCategory), kPlugCategSynth);
     EXPECT_EQ(synth.effect->flags, effFlagsCanReplacing | effFlagsProgramChunks | effFlagsIsSynth);
-    EXPECT_EQ(plain.dispatch(effGetNumMidiInputChannels) + plain.dispatch(effGetNumMidiOutputChannels), 0);
     EXPECT_EQ(synth.dispatch(effGetNumMidiInputChannels), 16);
     EXPECT_EQ(synth.dispatch(effGetNumMidiOutputChannels), 0);
     EXPECT_EQ(midi.dispatch(effGetNumMidiInputChannels), 16);
     EXPECT_EQ(midi.dispatch(effGetNumMidiOutputChannels), 16);
 }
 
-TEST(Dispatcher, PlainAnswersAndUnhandledOpcodes) {
+TEST(ProbeDispatcher, AnswersFromTheEffectAndNothingReachesItFromUnhandledOpcodes) {
     auto made = std::make_unique<WordyEffect>();
     made->version = 1234;
     made->tailSize = 77;
     Plug plug(std::move(made));
-    EXPECT_EQ(plug.dispatch(effGetVstVersion), 2400);
     EXPECT_EQ(plug.dispatch(effGetVendorVersion), 1234);
     EXPECT_EQ(plug.dispatch(effGetTailSize), 77);
-    EXPECT_EQ(plug.dispatch(effSetProcessPrecision, 0, kVstProcessPrecision32), 1);
-    EXPECT_EQ(plug.dispatch(effSetProcessPrecision, 0, kVstProcessPrecision64), 0);
     char buffer[256] = "untouched";
     for (int32_t opcode : {0, 4, 9, 13, 19, 22, 44, 50, 53, 69, 71, 72, 80, 1000, -1, -100}) {
         EXPECT_EQ(plug.dispatch(opcode, 0, 1, buffer, 1.0f), 0) << opcode;
@@ -320,11 +265,10 @@ TEST(Dispatcher, PlainAnswersAndUnhandledOpcodes) {
 
     AEffect detached = *plug.effect;
     detached.object = nullptr;
-    EXPECT_EQ(detached.dispatcher(&detached, effGetVstVersion, 0, 0, nullptr, 0.0f), 0);
     EXPECT_EQ(detached.dispatcher(&detached, effClose, 0, 0, nullptr, 0.0f), 0);
 }
 
-TEST(Dispatcher, AFailingRequestAnswersZeroAndThrowsNothing) {
+TEST(ProbeDispatcher, AFailingRequestAnswersZeroAndThrowsNothing) {
     Plug plug;
     plug.fx->throwOnFormat = true;
     char text[32] = "old";
@@ -335,7 +279,7 @@ TEST(Dispatcher, AFailingRequestAnswersZeroAndThrowsNothing) {
     EXPECT_EQ(data, text) << "no address handed out for a chunk that was not built";
 }
 
-TEST(Dispatcher, CloseReleasesThePluginAndTheRecord) {
+TEST(ProbeDispatcher, CloseReleasesThePluginAndTheRecord) {
     bool destroyed = false;
     AEffect* effect = rux::createHostRecord(std::make_unique<ProbeEffect>(&destroyed), nullptr);
     EXPECT_EQ(effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f), 0);

@@ -1,23 +1,11 @@
-// The host record, its parameter routines and the entry point.
+// The host record and its parameter routines with a test effect: the effect's
+// description copied into the record, and what the effect hears of parameter
+// changes. The entry point with Vorn Out is in tests/binding.
 #include <gtest/gtest.h>
 
 #include "TestHost.h"
 
-extern "C" AEffect* VSTPluginMain(audioMasterCallback hostCallback);
-
-namespace {
-
-VstIntPtr gVersionAnswer = 0;
-int gHostCalls = 0;
-
-VstIntPtr versionHost(AEffect*, int32_t opcode, int32_t, VstIntPtr, void*, float) {
-    ++gHostCalls;
-    return opcode == audioMasterVersion ? gVersionAnswer : 0;
-}
-
-}  // namespace
-
-TEST(HostRecord, DescribesThePlugin) {
+TEST(ProbeHostRecord, DescribesThePlugin) {
     auto made = std::make_unique<ProbeEffect>();
     made->addParameter(makeParam("a", 0, 1, 0));
     made->addParameter(makeParam("b", 0, 1, 0));
@@ -49,7 +37,7 @@ TEST(HostRecord, DescribesThePlugin) {
     EXPECT_EQ(e.resvd1 | e.resvd2 | e.realQualities | e.offQualities, 0);
 }
 
-TEST(HostRecord, ParameterRoutinesClampAndIgnoreBadIndices) {
+TEST(ProbeHostRecord, ParameterRoutinesClampAndIgnoreBadIndices) {
     auto made = std::make_unique<ProbeEffect>();
     made->addParameter(makeParam("a", 0, 100, 50));
     made->addParameter(makeParam("b", 0, 100, 50));
@@ -72,37 +60,4 @@ TEST(HostRecord, ParameterRoutinesClampAndIgnoreBadIndices) {
     EXPECT_NEAR(plug.fx->changes.back().second, 30.0f, 1e-5f) << "the effect hears the plain value";
     EXPECT_EQ(e->getParameter(e, -1), 0.0f);
     EXPECT_EQ(e->getParameter(e, 2), 0.0f);
-}
-
-TEST(EntryPoint, HostThatDoesNotAnswerTheVersionGetsNothing) {
-    gHostCalls = 0;
-    gVersionAnswer = 0;
-    EXPECT_EQ(VSTPluginMain(versionHost), nullptr);
-    EXPECT_EQ(gHostCalls, 1);
-}
-
-TEST(EntryPoint, InstancesAreIndependentAndWorkWithoutAHost) {
-    gHostCalls = 0;
-    gVersionAnswer = 2400;
-    AEffect* first = VSTPluginMain(versionHost);
-    AEffect* second = VSTPluginMain(nullptr);
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(gHostCalls, 1) << "the version query, and nothing else during creation";
-    EXPECT_EQ(second->numParams, 2);
-    EXPECT_EQ(second->numPrograms, 5);
-    EXPECT_EQ(second->uniqueID, 0x5471377A);
-
-    first->setParameter(first, 1, 0.9f);
-    second->setParameter(second, 1, 0.1f);
-    EXPECT_EQ(first->getParameter(first, 1), 0.9f);
-    EXPECT_EQ(second->getParameter(second, 1), 0.1f);
-
-    float left[8] = {}, right[8] = {};
-    float* channels[] = {left, right};
-    second->processReplacing(second, channels, channels, 8);
-    first->processReplacing(first, channels, channels, 8);
-    EXPECT_EQ(gHostCalls, 2) << "one time query for the instance with a host";
-    first->dispatcher(first, effClose, 0, 0, nullptr, 0.0f);
-    second->dispatcher(second, effClose, 0, 0, nullptr, 0.0f);
 }

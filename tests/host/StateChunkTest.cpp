@@ -1,4 +1,6 @@
-// The state chunk through effGetChunk and effSetChunk.
+// The state chunk with a test effect that keeps extra state: when a restore
+// asks for a reset, what reaches the effect, and ids too long for the format.
+// How Vorn Out restores and rejects chunks is in tests/binding.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,8 +14,6 @@ extern "C" AEffect* VSTPluginMain(audioMasterCallback hostCallback);
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kStartVol = 2.0f / 3.0f;  // 0 dB on -12..6
-constexpr float kStartVorn = 0.5f;
 
 // "vol" -12..6 dB and "vorn" 0..100 %, like the effect, plus extra state.
 class ChunkEffect : public ProbeEffect {
@@ -76,30 +76,15 @@ std::vector<uint8_t> cut(std::vector<uint8_t> chunk, size_t dropped) {
 
 }  // namespace
 
-TEST(StateChunk, FreshEffectWritesFortyOneBytes) {
+TEST(ProbeStateChunk, NothingIsBuiltWithoutAPlaceToPutIt) {
     AEffect* effect = VSTPluginMain(nullptr);
     ASSERT_NE(effect, nullptr);
-    auto* plugin = static_cast<rux::Plugin*>(effect->object);
     EXPECT_EQ(effect->dispatcher(effect, effGetChunk, 0, 0, nullptr, 0.0f), 0);
-    EXPECT_TRUE(plugin->chunkBuffer.empty()) << "nothing built without a place to put it";
-
-    void* bank = nullptr;
-    void* program = nullptr;
-    ASSERT_EQ(effect->dispatcher(effect, effGetChunk, 0, 0, &bank, 0.0f), 41);
-    const std::vector<uint8_t> bankBytes(static_cast<uint8_t*>(bank), static_cast<uint8_t*>(bank) + 41);
-    ASSERT_EQ(effect->dispatcher(effect, effGetChunk, 1, 0, &program, 0.0f), 41);
-    EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(program), static_cast<uint8_t*>(program) + 41),
-              bankBytes);
-
-    std::vector<uint8_t> expected =
-        entries(2, {{"vol", plugin->getParameterPlain(0), kStartVol}, {"vorn", 50.0f, kStartVorn}});
-    putU32(expected, 0);
-    EXPECT_EQ(bankBytes, expected);
-    EXPECT_NEAR(plugin->getParameterPlain(0), 0.0f, 1e-5f);
-    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    EXPECT_TRUE(static_cast<rux::Plugin*>(effect->object)->chunkBuffer.empty());
+    EXPECT_EQ(effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f), 0);
 }
 
-TEST(StateChunk, RoundTripRestoresEveryValueAndTheExtraBytes) {
+TEST(ProbeStateChunk, RoundTripRestoresEveryValueAndTheExtraBytes) {
     Plug plug;
     plug.fx->extraOut = {7, 8, 9};
     plug.effect->setParameter(plug.effect, 0, 0.123f);
@@ -121,79 +106,52 @@ TEST(StateChunk, RoundTripRestoresEveryValueAndTheExtraBytes) {
     EXPECT_TRUE(plug.fx->resetRequested.load());
 }
 
-TEST(StateChunk, RestoreRulesAndDamagedData) {
-    const float justAbove = std::nextafter(0.25f, 1.0f);
+// Only a restore that is accepted resets the effect, even where it applied
+// entries before failing; extra bytes are handed over only when they fit, and
+// no NaN reaches the effect.
+TEST(ProbeStateChunk, ResetExtraStateAndChanges) {
     const std::vector<uint8_t> twoEntries =
         withExtra(entries(2, {{"vorn", 25, 0.25f}, {"vol", -3, 0.5f}}), 0, {});
     struct {
         const char* what;
         std::vector<uint8_t> bytes;
-        VstIntPtr answer;
-        float vol, vorn;
         bool reset;
-        int extraCalls;
+        std::vector<std::vector<uint8_t>> extra;  // as handed to the effect
     } const cases[] = {
-        {"version 1 restores from the plain value", entries(1, {{"vorn", 25, 0}}), 1, kStartVol, 0.25f, true,
-         0},
-        {"version 0 reads like version 1", entries(0, {{"vorn", 25, 0}}), 1, kStartVol, 0.25f, true, 0},
-        {"version 7 reads like version 2", entries(7, {{"vorn", 25, 0.25f}, {"vol", -3, 0.5f}}), 1, 0.5f,
-         0.25f, true, 0},
-        {"normalised value within tolerance wins", entries(2, {{"vorn", 25, justAbove}}), 1, kStartVol,
-         justAbove, true, 0},
-        {"normalised value beyond tolerance loses", entries(2, {{"vorn", 25, 0.9f}}), 1, kStartVol, 0.25f,
-         true, 0},
-        {"normalised value above 1 loses", entries(2, {{"vorn", 25, 1.5f}}), 1, kStartVol, 0.25f, true, 0},
-        {"normalised value below 0 loses", entries(2, {{"vorn", 0, -0.1f}}), 1, kStartVol, 0.0f, true, 0},
-        {"plain value out of range is limited", entries(1, {{"vorn", 150, 0}}), 1, kStartVol, 1.0f, true, 0},
-        {"unknown id is skipped", entries(2, {{"zzz", 1, 1}, {"vorn", 25, 0.25f}}), 1, kStartVol, 0.25f, true,
-         0},
-        {"ids are case-sensitive", entries(2, {{"Vorn", 25, 0.25f}}), 1, kStartVol, kStartVorn, true, 0},
-        {"the later of two entries wins", entries(1, {{"vorn", 25, 0}, {"vorn", 80, 0}}), 1, kStartVol, 0.8f,
-         true, 0},
-        {"12 bytes with count 0", entries(2, {}), 1, kStartVol, kStartVorn, true, 0},
-        {"11 bytes", cut(entries(2, {}), 1), 0, kStartVol, kStartVorn, false, 0},
-        {"wrong tag", entries(2, {{"vorn", 25, 0.25f}}, "RUXQ"), 0, kStartVol, kStartVorn, false, 0},
-        {"cut in the second entry", cut(twoEntries, 4 + 3), 0, kStartVol, 0.25f, false, 0},
-        {"cut right after the first entry", cut(twoEntries, 4 + 12), 0, kStartVol, 0.25f, false, 0},
-        {"missing extra length", entries(2, {{"vorn", 25, 0.25f}}), 1, kStartVol, 0.25f, true, 0},
-        {"extra bytes that fit", withExtra(entries(2, {}), 2, {1, 2}), 1, kStartVol, kStartVorn, true, 1},
-        {"extra length one past the end", withExtra(entries(2, {}), 3, {1, 2}), 1, kStartVol, kStartVorn,
-         true, 0},
+        {"12 bytes with count 0", entries(2, {}), true, {}},
+        {"11 bytes", cut(entries(2, {}), 1), false, {}},
+        {"wrong tag", entries(2, {{"vorn", 25, 0.25f}}, "RUXQ"), false, {}},
+        {"cut in the second entry", cut(twoEntries, 4 + 3), false, {}},
+        {"missing extra length", entries(2, {{"vorn", 25, 0.25f}}), true, {}},
+        {"extra bytes that fit", withExtra(entries(2, {}), 2, {1, 2}), true, {{1, 2}}},
+        {"no extra bytes", withExtra(entries(2, {}), 0, {}), true, {}},
+        {"extra length one past the end", withExtra(entries(2, {}), 3, {1, 2}), true, {}},
         // 12 + 4 + 0xFFFFFFFC wraps to 12 in 32-bit arithmetic.
-        {"extra length that would wrap", withExtra(entries(2, {}), 0xFFFFFFFCu, {1, 2, 3, 4}), 1, kStartVol,
-         kStartVorn, true, 0},
-        {"NaN plain value skips its entry only", entries(1, {{"vol", kNaN, 0}, {"vorn", 25, 0}}), 1,
-         kStartVol, 0.25f, true, 0},
-        {"NaN normalised value falls back to plain", entries(2, {{"vorn", 25, kNaN}}), 1, kStartVol, 0.25f,
-         true, 0},
+        {"extra length that would wrap", withExtra(entries(2, {}), 0xFFFFFFFCu, {1, 2, 3, 4}), true, {}},
+        {"NaN plain value", entries(1, {{"vol", kNaN, 0}, {"vorn", 25, 0}}), true, {}},
+        {"NaN normalised value", entries(2, {{"vorn", 25, kNaN}}), true, {}},
     };
     for (const auto& c : cases) {
         Plug plug;
-        const VstIntPtr size = static_cast<VstIntPtr>(c.bytes.size());
-        EXPECT_EQ(plug.dispatch(effSetChunk, 0, size, const_cast<uint8_t*>(c.bytes.data())), c.answer)
-            << c.what;
-        EXPECT_EQ(plug.effect->getParameter(plug.effect, 0), c.vol) << c.what;
-        EXPECT_EQ(plug.effect->getParameter(plug.effect, 1), c.vorn) << c.what;
+        plug.dispatch(effSetChunk, 0, static_cast<VstIntPtr>(c.bytes.size()),
+                      const_cast<uint8_t*>(c.bytes.data()));
         EXPECT_EQ(plug.fx->resetRequested.load(), c.reset) << c.what;
-        EXPECT_EQ(plug.fx->extraIn.size(), size_t(c.extraCalls)) << c.what;
+        EXPECT_EQ(plug.fx->extraIn, c.extra) << c.what;
         for (const auto& change : plug.fx->changes) EXPECT_FALSE(std::isnan(change.second)) << c.what;
     }
 }
 
-TEST(StateChunk, NegativeOrMissingSizeReadsNothing) {
+TEST(ProbeStateChunk, NoBytesNoReset) {
     const std::vector<uint8_t> valid = withExtra(entries(2, {{"vorn", 25, 0.25f}}), 0, {});
-    for (VstIntPtr size :
-         {VstIntPtr{-1}, VstIntPtr{-41}, std::numeric_limits<VstIntPtr>::min(), VstIntPtr{0}}) {
+    for (VstIntPtr size : {VstIntPtr{-1}, std::numeric_limits<VstIntPtr>::min(), VstIntPtr{0}}) {
         Plug plug;
-        EXPECT_EQ(plug.dispatch(effSetChunk, 0, size, const_cast<uint8_t*>(valid.data())), 0) << size;
-        EXPECT_EQ(plug.effect->getParameter(plug.effect, 1), kStartVorn);
-        EXPECT_FALSE(plug.fx->resetRequested.load());
+        plug.dispatch(effSetChunk, 0, size, const_cast<uint8_t*>(valid.data()));
+        EXPECT_FALSE(plug.fx->resetRequested.load()) << size;
+        EXPECT_TRUE(plug.fx->changes.empty()) << size;
     }
-    Plug plug;
-    EXPECT_EQ(plug.dispatch(effSetChunk, 0, 41, nullptr), 0);
 }
 
-TEST(StateChunk, IdLongerThan255IsCutAndMatchesNothingOnRestore) {
+TEST(ProbeStateChunk, IdLongerThan255IsCutAndMatchesNothingOnRestore) {
     const std::string longId(300, 'k');
     auto fx = std::make_unique<ChunkEffect>();
     fx->addParameter(makeParam(longId.c_str(), 0, 1, 0.25f));

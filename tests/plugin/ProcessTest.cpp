@@ -175,6 +175,8 @@ TEST(Process, InPlaceSeparateAndNullBuffersGiveTheSameResult) {
         EXPECT_EQ(only, reference.right);
         float* none[] = {nullptr, nullptr};
         open().process(in.channels(), none, n);
+        EXPECT_EQ(in.left, signal.left);
+        EXPECT_EQ(in.right, signal.right);
     }
     {  // no input array: silence in, silence out
         Stereo out(n, 7.0f);
@@ -211,10 +213,8 @@ TEST(Process, ProgramChangeTakesEffectAtTheNextBlock) {
     fresh.setProgram(3);
     const Stereo a = processed(running, next);
     const Stereo b = processed(fresh, next);
-    for (int32_t i = 0; i < next.frames(); ++i) {
-        ASSERT_FLOAT_EQ(a.left[i], b.left[i]) << i;
-        ASSERT_FLOAT_EQ(a.right[i], b.right[i]) << i;
-    }
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.right, b.right);
 }
 
 TEST(Process, CopesWithBlocksLongerThanAnnouncedAndNewRates) {
@@ -271,6 +271,7 @@ TEST(Process, ResultsBelowTheNormalRangeAreFlushedToZero) {
 TEST(Process, CallersFloatingPointModeSurvivesABlock) {
     const int roundings[] = {FE_TONEAREST, FE_TOWARDZERO, FE_UPWARD, FE_DOWNWARD};
     const uint64_t original = fpcontrol::read();
+    const int originalRounding = std::fegetround();  // on x86_64 also the x87 unit's, which read() leaves out
     Instance instance = open();
     for (bool flushing : {false, true}) {
         for (int rounding : roundings) {
@@ -285,6 +286,7 @@ TEST(Process, CallersFloatingPointModeSurvivesABlock) {
             instance.process(in.channels(), out.channels(), 256);
             const uint64_t after = fpcontrol::modes();
             const int roundingAfter = std::fegetround();
+            std::fesetround(originalRounding);
             fpcontrol::write(original);
 
             EXPECT_EQ(after, before) << std::hex << "rounding " << rounding << " flushing " << flushing;

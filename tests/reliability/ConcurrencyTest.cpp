@@ -198,7 +198,7 @@ TEST(Concurrency, BlocksRunWhileOtherThreadsMoveSaveRestoreAndRead) {
             VstEvents events{};
             events.numEvents = 1;
             events.events[0] = reinterpret_cast<VstEvent*>(&midi);
-            dispatch(effect, effProcessEvents, 0, 0, &events);
+            if (dispatch(effect, effProcessEvents, 0, 0, &events) != 1) failures.add("MIDI refused");
 
             effect->processReplacing(effect, ins, outs, kFrames);
             if (requests.finished.load(std::memory_order_acquire) != finished) ++overlapped;
@@ -236,7 +236,7 @@ TEST(Concurrency, BlocksRunWhileOtherThreadsMoveSaveRestoreAndRead) {
             const int32_t program = i % 7 - 1;  // -1 and 5 are refused and request nothing
             const bool valid = program >= 0 && program < fx.numPrograms();
             if (valid) requests.started.fetch_add(1, std::memory_order_acq_rel);
-            dispatch(effect, effSetProgram, 0, program);
+            if (dispatch(effect, effSetProgram, 0, program) != 0) failures.add("effSetProgram answered");
             if (valid) requests.finished.fetch_add(1, std::memory_order_acq_rel);
         }
         done(1);
@@ -263,8 +263,10 @@ TEST(Concurrency, BlocksRunWhileOtherThreadsMoveSaveRestoreAndRead) {
                 }
             }
             if (i % 5 == 4) {
-                dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(damaged.size()),
-                         const_cast<uint8_t*>(damaged.data()));
+                if (dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(damaged.size()),
+                             const_cast<uint8_t*>(damaged.data())) != 0) {
+                    failures.add("a damaged chunk was accepted");
+                }
                 continue;
             }
             const std::vector<uint8_t>& chunk = chunks[i % chunks.size()];
@@ -313,7 +315,7 @@ TEST(Concurrency, BlocksRunWhileOtherThreadsMoveSaveRestoreAndRead) {
                 static_cast<unsigned long long>(blocks.load()), static_cast<unsigned long long>(overlapped),
                 static_cast<unsigned long long>(requests.finished.load()),
                 static_cast<unsigned long long>(blockResets), static_cast<unsigned long long>(requiredResets));
-    dispatch(effect, effClose);
+    EXPECT_EQ(dispatch(effect, effClose), 0);
 }
 
 }  // namespace

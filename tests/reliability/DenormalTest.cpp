@@ -93,7 +93,9 @@ TEST_F(Silence, NoSubnormalInTheOutputOrTheStatesWhileTheTailDecays) {
         for (float state : statesOf(fx)) ASSERT_FALSE(isSubnormal(state)) << "block " << block;
     }
     EXPECT_GT(loudest, 0.8f);
-    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    // Six seconds on, the tail has gone all the way to silence.
+    for (int c = 0; c < 2; ++c) EXPECT_EQ(out[c], std::vector<float>(kBlock, 0.0f)) << "channel " << c;
+    EXPECT_EQ(effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f), 0);
 }
 
 TEST_F(Silence, WithoutFlushingTheTailDoesReachTheSubnormalRange) {

@@ -111,12 +111,10 @@ TEST(HostileHost, OneFrameBlocksSoundLikeLongOnes) {
     const Stereo signal = testSignal(4096);
     const Stereo longBlocks = render(freshMaxVorn(), signal, 4096);
     const Stereo oneFrame = render(freshMaxVorn(), signal, 1);
-    // The chain computes frame by frame and its parameters are steady, so the
-    // block length can only change the order of float operations.
-    for (int32_t i = 0; i < signal.frames(); ++i) {
-        ASSERT_NEAR(oneFrame.left[i], longBlocks.left[i], 1e-3f) << i;
-        ASSERT_NEAR(oneFrame.right[i], longBlocks.right[i], 1e-3f) << i;
-    }
+    // Every frame goes through the same operations in the same order, whatever
+    // block it arrives in.
+    EXPECT_EQ(oneFrame.left, longBlocks.left);
+    EXPECT_EQ(oneFrame.right, longBlocks.right);
 }
 
 TEST(HostileHost, NonFiniteAndHugeSamplesGiveFiniteOutputUntilReset) {
@@ -141,6 +139,8 @@ TEST(HostileHost, NonFiniteAndHugeSamplesGiveFiniteOutputUntilReset) {
 
 TEST(HostileHost, TenThousandInstancesComeAndGoWithoutLeaking) {
     const auto entry = plugintest::plugin().entry();
+    // Every instance is a fresh one: the same block sounds the same in each.
+    std::vector<float> firstSound;
     auto cycle = [&](int i) {
         AEffect* effect = entry(nullptr);
         ASSERT_NE(effect, nullptr);
@@ -148,12 +148,17 @@ TEST(HostileHost, TenThousandInstancesComeAndGoWithoutLeaking) {
             float left[4] = {0.5f, -0.5f, 0.25f, 0.0f}, right[4] = {};
             float* ins[] = {left, right};
             float* outs[] = {left, right};
-            effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
+            ASSERT_EQ(effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f), 0);
             effect->processReplacing(effect, ins, outs, 4);
+            std::vector<float> sound(left, left + 4);
+            sound.insert(sound.end(), right, right + 4);
+            if (firstSound.empty()) firstSound = sound;
+            ASSERT_EQ(sound, firstSound) << "instance " << i;
             void* chunk = nullptr;
-            effect->dispatcher(effect, effGetChunk, 0, 0, &chunk, 0.0f);
+            ASSERT_EQ(effect->dispatcher(effect, effGetChunk, 0, 0, &chunk, 0.0f), 41);
+            ASSERT_NE(chunk, nullptr);
         }
-        effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+        ASSERT_EQ(effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f), 0);
     };
     for (int i = 0; i < 100; ++i) cycle(i);  // the allocator's own pools settle
     const size_t before = mallinfo2().uordblks;

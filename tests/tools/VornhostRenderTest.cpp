@@ -77,7 +77,7 @@ TEST_F(VornhostTest, BlocksOfAnySizeAndTheTailAddUp) {
     EXPECT_NE(tail.out.find("0.02 s + 0.01 s tail"), std::string::npos) << tail.out;
     const Audio a = read(path("a.wav")), b = read(path("b.wav")), c = read(path("c.wav"));
     EXPECT_EQ(a.frames(), 1000u);
-    EXPECT_LT(largestDifference(a, b), 1e-5f);
+    EXPECT_EQ(largestDifference(a, b), 0.0f);
     ASSERT_EQ(c.frames(), 1480u);
     for (size_t i = 0; i < 1000; ++i) ASSERT_EQ(c.at(i, 0), b.at(i, 0)) << i;
 }

@@ -8,23 +8,26 @@
 #include <limits>
 #include <vector>
 
-#include "PluginHarness.h"
+#include "BindingHarness.h"
 
-using plugintest::open;
-using plugintest::plugin;
 using vsthost::HostCallbackLog;
-using vsthost::Instance;
 
+namespace bindingtest {
 namespace {
 
 void closeRecord(AEffect* effect) {
     EXPECT_EQ(effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f), 0);
 }
 
-TEST(HostRecord, FieldsAsAHostReadsThem) {
-    EXPECT_EQ(plugin().entryName(), "VSTPluginMain");
+// The record exactly as the entry returns it, creation's host calls in `log`.
+AEffect* callEntry(Entry entry, HostCallbackLog& log) {
+    HostCallbackLog::EntryScope scope(log);
+    return entry(&HostCallbackLog::callback);
+}
+
+TEST_P(HostRecord, FieldsAsAHostReadsThem) {
     HostCallbackLog log;
-    AEffect* e = plugin().callEntry(log);
+    AEffect* e = callEntry(entry(), log);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->magic, 0x56737450);
     EXPECT_NE(e->dispatcher, nullptr);
@@ -62,26 +65,34 @@ TEST(HostRecord, FieldsAsAHostReadsThem) {
     closeRecord(e);
 }
 
-TEST(HostRecord, HostAnsweringVersionZeroGetsNoRecord) {
+TEST_P(HostRecord, HostAnsweringVersionZeroGetsNoRecord) {
     HostCallbackLog log;
     log.versionAnswer = 0;
-    EXPECT_EQ(plugin().callEntry(log), nullptr);
+    EXPECT_EQ(callEntry(entry(), log), nullptr);
     EXPECT_EQ(log.calls().size(), 1u);
 }
 
-TEST(HostRecord, NullHostCallbackStillGivesAWorkingInstance) {
-    AEffect* e = plugin().entry()(nullptr);
+TEST_P(HostRecord, NullHostCallbackStillGivesAWorkingInstance) {
+    Plug hosted = open();
+    AEffect* e = entry()(nullptr);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->magic, kEffectMagic);
     EXPECT_EQ(e->numParams, 2);
-    plugintest::Stereo in = plugintest::testSignal(256), out(256);
+    EXPECT_EQ(e->numPrograms, 5);
+    EXPECT_EQ(e->uniqueID, 0x5471377A);
+    Stereo in = testSignal(256), out(256);
     e->processReplacing(e, in.channels(), out.channels(), 256);
     EXPECT_TRUE(std::any_of(out.left.begin(), out.left.end(), [](float x) { return x != 0.0f; }));
+    // One time query per block for the instance with a host.
+    hosted.log().clear();
+    processed(hosted.effect(), in);
+    EXPECT_EQ(hosted.log().calls().size(), 1u);
+    EXPECT_EQ(hosted.log().count(audioMasterGetTime), 1u);
     closeRecord(e);
 }
 
-TEST(ParameterRoutines, ClampStoreAndReadBackExactly) {
-    Instance instance = open();
+TEST_P(ParameterRoutines, ClampStoreAndReadBackExactly) {
+    Plug instance = open();
     EXPECT_FLOAT_EQ(instance.getParameter(0), 2.0f / 3.0f);
     EXPECT_EQ(instance.getParameter(1), 0.5f);
 
@@ -98,8 +109,8 @@ TEST(ParameterRoutines, ClampStoreAndReadBackExactly) {
     }
 }
 
-TEST(ParameterRoutines, OutOfRangeIndexAndNaNChangeNothing) {
-    Instance instance = open();
+TEST_P(ParameterRoutines, OutOfRangeIndexAndNaNChangeNothing) {
+    Plug instance = open();
     instance.setParameter(0, 0.25f);
     instance.setParameter(1, 0.75f);
     for (int32_t index : {-1, 2, 1000, std::numeric_limits<int32_t>::min()}) {
@@ -112,9 +123,9 @@ TEST(ParameterRoutines, OutOfRangeIndexAndNaNChangeNothing) {
     EXPECT_EQ(instance.getParameter(1), 0.75f);
 }
 
-TEST(ParameterRoutines, InstancesAreIndependent) {
-    Instance a = open();
-    Instance b = open();
+TEST_P(ParameterRoutines, InstancesAreIndependent) {
+    Plug a = open();
+    Plug b = open();
     a.setParameter(1, 0.9f);
     b.setParameter(1, 0.1f);
     a.setProgram(3);
@@ -123,9 +134,9 @@ TEST(ParameterRoutines, InstancesAreIndependent) {
     EXPECT_EQ(b.program(), 0);
 }
 
-TEST(HostRecord, NullObjectIsAnsweredWithZeroEverywhere) {
+TEST_P(HostRecord, NullObjectIsAnsweredWithZeroEverywhere) {
     // A record the host zeroed the object of: nothing may be dereferenced.
-    Instance instance = open();
+    Plug instance = open();
     AEffect copy = instance.effect();
     copy.object = nullptr;
     char buffer[256];
@@ -137,35 +148,46 @@ TEST(HostRecord, NullObjectIsAnsweredWithZeroEverywhere) {
     EXPECT_TRUE(std::all_of(std::begin(buffer), std::end(buffer), [](char c) { return c == 0x5A; }));
     copy.setParameter(&copy, 0, 0.1f);
     EXPECT_EQ(copy.getParameter(&copy, 0), 0.0f);
-    plugintest::Stereo in(64, 1.0f), out(64, 7.0f);
+    Stereo in(64, 1.0f), out(64, 7.0f);
     copy.processReplacing(&copy, in.channels(), out.channels(), 64);
     EXPECT_EQ(out.left, std::vector<float>(64, 7.0f));
     EXPECT_FLOAT_EQ(instance.getParameter(0), 2.0f / 3.0f);
 }
 
-TEST(HostRecord, CloseAnswersZeroAndManyInstancesComeAndGo) {
+TEST_P(HostRecord, CloseAnswersZeroAndManyInstancesComeAndGo) {
     HostCallbackLog log;
-    AEffect* e = plugin().callEntry(log);
+    AEffect* e = callEntry(entry(), log);
     ASSERT_NE(e, nullptr);
     closeRecord(e);
 
     // Interleaved lifetimes, some used, some never switched on; a leak or a
-    // double free shows under valgrind or the allocator's own checks.
-    std::vector<Instance> alive;
+    // double free shows under valgrind or the allocator's own checks. Each
+    // one used sounds and saves like a fresh instance alone.
+    Stereo in = testSignal(64);
+    Stereo sound(0);
+    std::vector<uint8_t> state;
+    {
+        Plug alone = open();
+        sound = processed(alone.effect(), in);
+        state = alone.getChunk();
+    }
+    std::vector<Plug> alive;
     for (int round = 0; round < 20; ++round) {
         for (int i = 0; i < 10; ++i) {
             alive.push_back(open());
             if (i % 3 == 0) {
-                plugintest::Stereo in = plugintest::testSignal(64);
-                plugintest::processed(alive.back(), in);
-                alive.back().getChunk();
+                const Stereo out = processed(alive.back().effect(), in);
+                ASSERT_EQ(out.left, sound.left) << round << " " << i;
+                ASSERT_EQ(out.right, sound.right) << round << " " << i;
+                ASSERT_EQ(alive.back().getChunk(), state) << round << " " << i;
             }
         }
         for (size_t i = 0; i < alive.size(); i += 2) alive[i].close();
-        alive.erase(std::remove_if(alive.begin(), alive.end(), [](const Instance& x) { return !x.isOpen(); }),
+        alive.erase(std::remove_if(alive.begin(), alive.end(), [](const Plug& x) { return !x.isOpen(); }),
                     alive.end());
     }
     for (auto it = alive.rbegin(); it != alive.rend(); ++it) it->close();
 }
 
 }  // namespace
+}  // namespace bindingtest

@@ -8,12 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "PluginHarness.h"
+#include "BindingHarness.h"
 
-using plugintest::GuardedBuffer;
-using plugintest::open;
-using vsthost::Instance;
-
+namespace bindingtest {
 namespace {
 
 struct Answer {
@@ -24,7 +21,7 @@ struct Answer {
     VstIntPtr expected;
 };
 
-TEST(Dispatcher, AnswersOfRequestsWithoutBuffer) {
+TEST_P(Dispatcher, AnswersOfRequestsWithoutBuffer) {
     const Answer answers[] = {
         {"effSetProgram", effSetProgram, 0, 0, 0},
         {"effGetProgram", effGetProgram, 0, 0, 0},
@@ -65,13 +62,13 @@ TEST(Dispatcher, AnswersOfRequestsWithoutBuffer) {
         {"effCanDo null", effCanDo, 0, 0, 0},
         {"effGetParameterProperties null", effGetParameterProperties, 0, 0, 0},
     };
-    Instance instance = open();
+    Plug plug = open();
     for (const Answer& a : answers) {
-        EXPECT_EQ(instance.dispatch(a.opcode, a.index, a.value, nullptr, 44100.0f), a.expected) << a.what;
+        EXPECT_EQ(plug.dispatch(a.opcode, a.index, a.value, nullptr, 44100.0f), a.expected) << a.what;
     }
 }
 
-TEST(Dispatcher, UnhandledOpcodesAnswerZeroAndWriteNothing) {
+TEST_P(Dispatcher, UnhandledOpcodesAnswerZeroAndWriteNothing) {
     const int32_t unhandled[] = {effOpen,
                                  effSetProgramName,
                                  effGetVu,
@@ -99,22 +96,23 @@ TEST(Dispatcher, UnhandledOpcodesAnswerZeroAndWriteNothing) {
                                  1000,
                                  -1,
                                  -58,
+                                 -100,
                                  std::numeric_limits<int32_t>::min(),
                                  std::numeric_limits<int32_t>::max()};
-    Instance instance = open();
-    instance.setProgram(2);
-    instance.setParameter(0, 0.25f);
-    const std::vector<uint8_t> before = instance.getChunk();
+    Plug plug = open();
+    plug.setProgram(2);
+    plug.setParameter(0, 0.25f);
+    const std::vector<uint8_t> before = plug.getChunk();
     for (int32_t opcode : unhandled) {
         GuardedBuffer buffer(256);
         std::memcpy(buffer.data(), "Renamed", 8);
-        EXPECT_EQ(instance.dispatch(opcode, 0, 1, buffer.data(), 1.0f), 0) << opcode;
+        EXPECT_EQ(plug.dispatch(opcode, 0, 1, buffer.data(), 1.0f), 0) << opcode;
         EXPECT_TRUE(buffer.guardsIntact()) << opcode;
         EXPECT_STREQ(buffer.chars(), "Renamed") << opcode;
     }
-    EXPECT_EQ(instance.getChunk(), before);
-    EXPECT_EQ(instance.program(), 2);
-    EXPECT_EQ(instance.programName(), "Very Vorn");  // effSetProgramName renames nothing
+    EXPECT_EQ(plug.getChunk(), before);
+    EXPECT_EQ(plug.program(), 2);
+    EXPECT_EQ(plug.programName(), "Very Vorn");  // effSetProgramName renames nothing
 }
 
 struct TextCase {
@@ -126,7 +124,7 @@ struct TextCase {
     VstIntPtr answer;
 };
 
-TEST(Dispatcher, TextsFitTheirLimitsExactly) {
+TEST_P(Dispatcher, TextsFitTheirLimitsExactly) {
     // Each buffer is exactly as long as the limit allows; the guard starts one
     // byte past it.
     const TextCase cases[] = {
@@ -143,16 +141,16 @@ TEST(Dispatcher, TextsFitTheirLimitsExactly) {
         {"vendor", effGetVendorString, 0, 65, "Tamberlyn", 1},
         {"product", effGetProductString, 0, 65, "Vorn Out", 1},
     };
-    Instance instance = open();
+    Plug plug = open();
     for (const TextCase& c : cases) {
         GuardedBuffer buffer(c.bytes);
-        EXPECT_EQ(instance.dispatch(c.opcode, c.index, 0, buffer.data()), c.answer) << c.what;
+        EXPECT_EQ(plug.dispatch(c.opcode, c.index, 0, buffer.data()), c.answer) << c.what;
         EXPECT_EQ(buffer.text(), c.expected) << c.what;
         EXPECT_TRUE(buffer.guardsIntact()) << c.what;
     }
 }
 
-TEST(Dispatcher, TextRequestsOutsideTheRangeWriteNothing) {
+TEST_P(Dispatcher, TextRequestsOutsideTheRangeWriteNothing) {
     const TextCase cases[] = {
         {"label -1", effGetParamLabel, -1, 32, "", 0},
         {"label 2", effGetParamLabel, 2, 32, "", 0},
@@ -163,15 +161,15 @@ TEST(Dispatcher, TextRequestsOutsideTheRangeWriteNothing) {
         {"program name 5", effGetProgramNameIndexed, 5, 25, "", 0},
         {"program name -1", effGetProgramNameIndexed, -1, 25, "", 0},
     };
-    Instance instance = open();
+    Plug plug = open();
     for (const TextCase& c : cases) {
         GuardedBuffer buffer(c.bytes);
-        EXPECT_EQ(instance.dispatch(c.opcode, c.index, 0, buffer.data()), c.answer) << c.what;
+        EXPECT_EQ(plug.dispatch(c.opcode, c.index, 0, buffer.data()), c.answer) << c.what;
         EXPECT_TRUE(buffer.untouched()) << c.what;
     }
 }
 
-TEST(Dispatcher, DisplayTextsFollowTheValues) {
+TEST_P(Dispatcher, DisplayTextsFollowTheValues) {
     struct Case {
         int32_t index;
         float normalized;
@@ -181,14 +179,14 @@ TEST(Dispatcher, DisplayTextsFollowTheValues) {
         {0, 0.0f, "-12.0"}, {0, 1.0f, "6.0"}, {0, 0.5f, "-3.0"}, {0, 8.5f / 18.0f, "-3.5"},
         {1, 0.0f, "0"},     {1, 1.0f, "100"}, {1, 0.37f, "37"},
     };
-    Instance instance = open();
+    Plug plug = open();
     for (const Case& c : cases) {
-        instance.setParameter(c.index, c.normalized);
-        EXPECT_EQ(instance.parameterDisplay(c.index), c.display) << c.index << " at " << c.normalized;
+        plug.setParameter(c.index, c.normalized);
+        EXPECT_EQ(plug.parameterDisplay(c.index), c.display) << c.index << " at " << c.normalized;
     }
 }
 
-TEST(Dispatcher, CapabilityTexts) {
+TEST_P(Dispatcher, CapabilityTexts) {
     struct Case {
         const char* text;
         VstIntPtr answer;
@@ -206,8 +204,8 @@ TEST(Dispatcher, CapabilityTexts) {
         {"", 0},
         {"midiProgramNames", 0},
     };
-    Instance instance = open();
-    for (const Case& c : cases) EXPECT_EQ(instance.canDo(c.text), c.answer) << '"' << c.text << '"';
+    Plug plug = open();
+    for (const Case& c : cases) EXPECT_EQ(plug.canDo(c.text), c.answer) << '"' << c.text << '"';
 }
 
 void expectPin(const VstPinProperties& pin, const char* label, const char* shortLabel, int32_t flags) {
@@ -221,7 +219,7 @@ void expectPin(const VstPinProperties& pin, const char* label, const char* short
         << "got '" << pin.label << "' '" << pin.shortLabel << "' flags " << pin.flags;
 }
 
-TEST(Dispatcher, PinProperties) {
+TEST_P(Dispatcher, PinProperties) {
     struct Case {
         int32_t opcode;
         int32_t index;
@@ -239,11 +237,11 @@ TEST(Dispatcher, PinProperties) {
         {effGetOutputProperties, 2, nullptr, nullptr, 0},
         {effGetOutputProperties, -1, nullptr, nullptr, 0},
     };
-    Instance instance = open();
+    Plug plug = open();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "opcode " << c.opcode << " index " << c.index);
         GuardedBuffer buffer(sizeof(VstPinProperties));
-        const VstIntPtr answer = instance.dispatch(c.opcode, c.index, 0, buffer.data());
+        const VstIntPtr answer = plug.dispatch(c.opcode, c.index, 0, buffer.data());
         EXPECT_TRUE(buffer.guardsIntact());
         if (c.label == nullptr) {
             EXPECT_EQ(answer, 0);
@@ -257,12 +255,12 @@ TEST(Dispatcher, PinProperties) {
     }
 }
 
-TEST(Dispatcher, ParameterProperties) {
-    Instance instance = open();
+TEST_P(Dispatcher, ParameterProperties) {
+    Plug plug = open();
     const char* names[] = {"Volume", "Vorn"};
     for (int32_t index : {0, 1}) {
         GuardedBuffer buffer(sizeof(VstParameterProperties));
-        EXPECT_EQ(instance.dispatch(effGetParameterProperties, index, 0, buffer.data()), 1);
+        EXPECT_EQ(plug.dispatch(effGetParameterProperties, index, 0, buffer.data()), 1);
         EXPECT_TRUE(buffer.guardsIntact());
         VstParameterProperties expected;
         std::memset(&expected, 0, sizeof expected);
@@ -273,12 +271,12 @@ TEST(Dispatcher, ParameterProperties) {
     }
     for (int32_t index : {-1, 2}) {
         GuardedBuffer buffer(sizeof(VstParameterProperties));
-        EXPECT_EQ(instance.dispatch(effGetParameterProperties, index, 0, buffer.data()), 0) << index;
+        EXPECT_EQ(plug.dispatch(effGetParameterProperties, index, 0, buffer.data()), 0) << index;
         EXPECT_TRUE(buffer.untouched()) << index;
     }
 }
 
-TEST(Dispatcher, TextEntry) {
+TEST_P(Dispatcher, TextEntry) {
     struct Case {
         int32_t index;
         const char* text;
@@ -288,9 +286,10 @@ TEST(Dispatcher, TextEntry) {
     const float volumeStart = 2.0f / 3.0f;
     const Case cases[] = {
         {0, "-3.5 dB", true, 8.5f / 18.0f},  // units after the number are ignored
-        {0, " 2 ", true, 14.0f / 18.0f},     // leading and trailing spaces
-        {0, "100", true, 1.0f},              // clamped to +6 dB
-        {0, "-100", true, 0.0f},             // clamped to -12 dB
+        {0, "  -3.5", true, 8.5f / 18.0f},
+        {0, " 2 ", true, 14.0f / 18.0f},  // leading and trailing spaces
+        {0, "100", true, 1.0f},           // clamped to +6 dB
+        {0, "-100", true, 0.0f},          // clamped to -12 dB
         {0, "6", true, 1.0f},
         {0, "abc", false, volumeStart},
         {0, "", false, volumeStart},
@@ -306,42 +305,43 @@ TEST(Dispatcher, TextEntry) {
         {1, "NAN", false, 0.5f},
     };
     for (const Case& c : cases) {
-        Instance instance = open();
-        EXPECT_EQ(instance.setParameterText(c.index, c.text), c.taken) << '"' << c.text << '"';
-        EXPECT_NEAR(instance.getParameter(c.index), c.normalized, 1e-6f) << '"' << c.text << '"';
+        Plug plug = open();
+        EXPECT_EQ(plug.setParameterText(c.index, c.text), c.taken) << '"' << c.text << '"';
+        EXPECT_NEAR(plug.getParameter(c.index), c.normalized, 1e-6f) << '"' << c.text << '"';
     }
 
-    Instance instance = open();
-    for (int32_t index : {-1, 2}) EXPECT_FALSE(instance.setParameterText(index, "1")) << index;
-    EXPECT_EQ(instance.getParameter(1), 0.5f);
+    Plug plug = open();
+    for (int32_t index : {-1, 2}) EXPECT_FALSE(plug.setParameterText(index, "1")) << index;
+    EXPECT_EQ(plug.getParameter(1), 0.5f);
 }
 
-TEST(Dispatcher, Programs) {
+TEST_P(Dispatcher, Programs) {
     const char* names[] = {"Vorn", "A Bit Vorn", "Very Vorn", "Max Vorn", "No Vorn"};
     const float vorn[] = {0.5f, 0.25f, 0.8f, 1.0f, 0.0f};
-    Instance instance = open();
-    EXPECT_EQ(instance.program(), 0);
-    EXPECT_EQ(instance.programName(), "Vorn");
-    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(instance.programName(i), names[i]);
+    Plug plug = open();
+    EXPECT_EQ(plug.program(), 0);
+    EXPECT_EQ(plug.programName(), "Vorn");
+    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(plug.programName(i), names[i]);
 
     for (int32_t i : {3, 4, 1, 2, 0}) {
-        instance.setParameter(0, 0.1f);
-        instance.setProgram(i);
-        EXPECT_EQ(instance.program(), i);
-        EXPECT_EQ(instance.programName(), names[i]);
-        EXPECT_FLOAT_EQ(instance.getParameter(0), 2.0f / 3.0f) << names[i];
-        EXPECT_FLOAT_EQ(instance.getParameter(1), vorn[i]) << names[i];
-        EXPECT_EQ(instance.parameterDisplay(0), "0.0");
+        plug.setParameter(0, 0.1f);
+        plug.setProgram(i);
+        EXPECT_EQ(plug.program(), i);
+        EXPECT_EQ(plug.programName(), names[i]);
+        EXPECT_FLOAT_EQ(plug.getParameter(0), 2.0f / 3.0f) << names[i];
+        EXPECT_FLOAT_EQ(plug.getParameter(1), vorn[i]) << names[i];
+        EXPECT_EQ(plug.parameterDisplay(0), "0.0");
     }
 
     // An index outside the list selects nothing.
-    instance.setProgram(3);
-    instance.setParameter(1, 0.3f);
+    plug.setProgram(3);
+    plug.setParameter(1, 0.3f);
     for (int32_t i : {5, -1, 1000}) {
-        instance.setProgram(i);
-        EXPECT_EQ(instance.program(), 3) << i;
-        EXPECT_EQ(instance.getParameter(1), 0.3f) << i;
+        plug.setProgram(i);
+        EXPECT_EQ(plug.program(), 3) << i;
+        EXPECT_EQ(plug.getParameter(1), 0.3f) << i;
     }
 }
 
 }  // namespace
+}  // namespace bindingtest

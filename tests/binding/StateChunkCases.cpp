@@ -9,12 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "PluginHarness.h"
+#include "BindingHarness.h"
 
-using plugintest::GuardedBuffer;
-using plugintest::open;
-using vsthost::Instance;
-
+namespace bindingtest {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -63,8 +60,8 @@ float f32At(const std::vector<uint8_t>& b, size_t at) {
     return f;
 }
 
-TEST(Chunk, FreshInstanceWritesFortyOneBytes) {
-    Instance instance = open();
+TEST_P(StateChunk, FreshInstanceWritesFortyOneBytes) {
+    Plug instance = open();
     const std::vector<uint8_t> c = instance.getChunk();
     ASSERT_EQ(c.size(), 41u);
     EXPECT_EQ(std::string(c.begin(), c.begin() + 4), "RUXP");
@@ -81,8 +78,8 @@ TEST(Chunk, FreshInstanceWritesFortyOneBytes) {
     EXPECT_EQ(u32At(c, 37), 0u);  // no extra bytes
 }
 
-TEST(Chunk, BankAndProgramRequestsGiveTheSameChunk) {
-    Instance instance = open();
+TEST_P(StateChunk, BankAndProgramRequestsGiveTheSameChunk) {
+    Plug instance = open();
     instance.setParameter(1, 0.3f);
     EXPECT_EQ(instance.getChunk(false), instance.getChunk(true));
 
@@ -95,13 +92,13 @@ TEST(Chunk, BankAndProgramRequestsGiveTheSameChunk) {
     EXPECT_EQ(std::memcmp(data, "RUXP", 4), 0);
 }
 
-TEST(Chunk, RoundTripRestoresEveryValueExactly) {
-    Instance source = open();
+TEST_P(StateChunk, RoundTripRestoresEveryValueExactly) {
+    Plug source = open();
     source.setParameter(0, 0.123f);
     source.setParameter(1, 0.987f);
     const std::vector<uint8_t> saved = source.getChunk();
 
-    Instance target = open();
+    Plug target = open();
     EXPECT_TRUE(target.setChunk(saved));
     EXPECT_EQ(target.getParameter(0), 0.123f);
     EXPECT_EQ(target.getParameter(1), 0.987f);
@@ -120,7 +117,7 @@ struct RestoreCase {
     float vorn;
 };
 
-TEST(Chunk, RestoreCases) {
+TEST_P(StateChunk, RestoreCases) {
     // Every case starts from Volume at 0.25 and Vorn at 0.5.
     const float vol = 0.25f;
     const float vorn = 0.5f;
@@ -136,6 +133,9 @@ TEST(Chunk, RestoreCases) {
         {"version 0 like version 1", Chunk(0, 2).entry("vorn", 25).entry("vol", 0).bytes, true, 2.0f / 3.0f,
          0.25f},
         {"version 7 like version 2", Chunk(7, 1).entry("vorn", 30, 0.3f).bytes, true, vol, 0.3f},
+        {"normalised within rounding of plain wins",
+         Chunk(2, 1).entry("vorn", 25, std::nextafter(0.25f, 1.0f)).bytes, true, vol,
+         std::nextafter(0.25f, 1.0f)},
         {"normalised disagrees with plain", Chunk(2, 1).entry("vorn", 25, 0.9f).bytes, true, vol, 0.25f},
         {"normalised above 1", Chunk(2, 1).entry("vorn", 25, 1.5f).bytes, true, vol, 0.25f},
         {"normalised below 0", Chunk(2, 1).entry("vorn", 25, -0.1f).bytes, true, vol, 0.25f},
@@ -166,6 +166,8 @@ TEST(Chunk, RestoreCases) {
         {"no extra length", Chunk(2, 1).entry("vorn", 30, 0.3f).bytes, true, vol, 0.3f},
         {"extra bytes", Chunk(2, 1).entry("vorn", 30, 0.3f).u32(3).u32(0x00ABCDEF).cut(32).bytes, true, vol,
          0.3f},
+        {"extra length one past the end", Chunk(2, 1).entry("vorn", 30, 0.3f).u32(3).u32(0).cut(31).bytes,
+         true, vol, 0.3f},
         {"extra length past the end", Chunk(2, 1).entry("vorn", 30, 0.3f).u32(100).u32(0).bytes, true, vol,
          0.3f},
         // p + 4 + E wraps around on 32-bit processors for this length.
@@ -174,42 +176,46 @@ TEST(Chunk, RestoreCases) {
         {"huge entry count", Chunk(2, 0xFFFFFFFFu).entry("vorn", 30, 0.3f).bytes, false, vol, 0.3f},
     };
     for (const RestoreCase& c : cases) {
-        Instance instance = open();
+        Plug instance = open();
         instance.setParameter(0, vol);
         instance.setParameter(1, vorn);
         EXPECT_EQ(instance.setChunk(c.bytes), c.accepted) << c.what;
-        EXPECT_NEAR(instance.getParameter(0), c.volume, 1e-6f) << c.what;
-        EXPECT_NEAR(instance.getParameter(1), c.vorn, 1e-6f) << c.what;
+        EXPECT_EQ(instance.getParameter(0), c.volume) << c.what;
+        EXPECT_EQ(instance.getParameter(1), c.vorn) << c.what;
         EXPECT_FALSE(std::isnan(instance.getParameter(0)) || std::isnan(instance.getParameter(1))) << c.what;
     }
 }
 
-TEST(Chunk, NegativeByteCountReadsNothing) {
-    Instance instance = open();
+TEST_P(StateChunk, NegativeOrNoByteCountOrNoDataReadsNothing) {
+    Plug instance = open();
     instance.setParameter(1, 0.9f);
     std::vector<uint8_t> chunk = Chunk(2, 1).entry("vorn", 30, 0.3f).bytes;
-    for (VstIntPtr size : {VstIntPtr{-1}, VstIntPtr{-41}, std::numeric_limits<VstIntPtr>::min()}) {
+    for (VstIntPtr size :
+         {VstIntPtr{-1}, VstIntPtr{-41}, std::numeric_limits<VstIntPtr>::min(), VstIntPtr{0}}) {
         EXPECT_EQ(instance.dispatch(effSetChunk, 0, size, chunk.data()), 0) << size;
         EXPECT_EQ(instance.getParameter(1), 0.9f) << size;
     }
+    EXPECT_EQ(instance.dispatch(effSetChunk, 0, 41, nullptr), 0);
+    EXPECT_EQ(instance.getParameter(1), 0.9f);
 }
 
-TEST(Chunk, RestoreTakesEffectAtTheNextBlockWithoutSmoothing) {
+TEST_P(StateChunk, RestoreTakesEffectAtTheNextBlockWithoutSmoothing) {
     // "No Vorn" at 0 dB passes the input through exactly; without the reset a
     // restore requests, the amount would glide down over 40 ms.
-    Instance source = open();
+    Plug source = open();
     source.setProgram(4);
     const std::vector<uint8_t> noVorn = source.getChunk();
 
-    Instance instance = open();
+    Plug instance = open();
     instance.setProgram(3);
-    plugintest::Stereo warm = plugintest::testSignal(512);
-    plugintest::processed(instance, warm);
+    Stereo warm = testSignal(512);
+    processed(instance.effect(), warm);
     ASSERT_TRUE(instance.setChunk(noVorn));
-    plugintest::Stereo next = plugintest::testSignal(256, 512);
-    plugintest::Stereo out = plugintest::processed(instance, next);
+    Stereo next = testSignal(256, 512);
+    Stereo out = processed(instance.effect(), next);
     EXPECT_EQ(out.left, next.left);
     EXPECT_EQ(out.right, next.right);
 }
 
 }  // namespace
+}  // namespace bindingtest

@@ -49,6 +49,13 @@ build() {
   log "built ${2:-$1} in $((SECONDS - started)) s"
 }
 
+# Every C++ source as the checked-in .clang-format lays it out.
+check_format() {
+  log "checking the formatting of the C++ sources"
+  find . \( -path ./build -o -path ./out -o -path ./.git \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run --Werror
+}
+
 # The parameter-text tests also run in a locale that writes a decimal comma.
 generate_test_locale() {
   locale -a 2>/dev/null | grep -qix 'de_DE.utf8' && return
@@ -69,6 +76,7 @@ case "${1:-}" in
   test)
     install_packages "${TEST_PACKAGES[@]}"
     generate_test_locale
+    check_format
     # x86_64 first: the ARM builds' cross_renders test compares with its renders.
     for preset in x86_64 aarch64 armhf asan tsan; do build "$preset"; done
     test_preset asan

@@ -21,7 +21,8 @@ float getParameter(AEffect*, int32_t) {
 
 void processReplacing(AEffect*, float** inputs, float** outputs, int32_t frames) {
     for (int c = 0; c < 2; ++c) {
-        if (outputs[c] != inputs[c]) std::memcpy(outputs[c], inputs[c], sizeof(float) * static_cast<size_t>(frames));
+        if (outputs[c] != inputs[c])
+            std::memcpy(outputs[c], inputs[c], sizeof(float) * static_cast<size_t>(frames));
     }
 }
 

@@ -28,9 +28,12 @@ struct StereoDcBlocker {
     Lanes state;
 
     StereoDcBlocker(const DcBlocker& left, const DcBlocker& right)
-        : pass(splat(1.0f) - loadFrame(&left.coeff, &right.coeff)), state(loadFrame(&left.state, &right.state)) {}
+        : pass(splat(1.0f) - loadFrame(&left.coeff, &right.coeff)),
+          state(loadFrame(&left.state, &right.state)) {}
 
-    void storeStates(DcBlocker& left, DcBlocker& right) const { storeFrame(state, &left.state, &right.state); }
+    void storeStates(DcBlocker& left, DcBlocker& right) const {
+        storeFrame(state, &left.state, &right.state);
+    }
 
     Lanes probe() const { return finiteProbe(state); }
     void clearWhereNaN(Lanes probe) { state = zeroWhereNaN(state, probe); }

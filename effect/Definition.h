@@ -26,11 +26,13 @@ struct ParamRow {
 
 constexpr rux::ParamKind kContinuous = rux::ParamKind::Continuous;
 
+// clang-format off
 constexpr ParamRow kParamTable[] = {
-    // id     name      unit  kind         min      max     default  skew  decimals  automatable
-    {"vol", "Volume", "dB", kContinuous, -12.0f, 6.0f, 0.0f, 1.0f, 1, true},
-    {"vorn", "Vorn", "%", kContinuous, 0.0f, 100.0f, 50.0f, 1.0f, 0, true},
+    // id    name      unit  kind         min       max    default  skew  decimals  automatable
+    {"vol",  "Volume", "dB", kContinuous, -12.0f,   6.0f,    0.0f,   1.0f, 1,        true},
+    {"vorn", "Vorn",   "%",  kContinuous,   0.0f, 100.0f,   50.0f,   1.0f, 0,        true},
 };
+// clang-format on
 constexpr int kNumParams = static_cast<int>(sizeof kParamTable / sizeof kParamTable[0]);
 
 // The index of the parameter with this id, or -1 when there is none.
@@ -51,19 +53,23 @@ struct ProgramRow {
     ProgramValue values[kNumParams];
 };
 
+// clang-format off
 constexpr ProgramRow kProgramTable[] = {
-    {"Vorn", {{"vol", 0.0f}, {"vorn", 50.0f}}},
-    {"A Bit Vorn", {{"vol", 0.0f}, {"vorn", 25.0f}}},
-    {"Very Vorn", {{"vol", 0.0f}, {"vorn", 80.0f}}},
-    {"Max Vorn", {{"vol", 0.0f}, {"vorn", 100.0f}}},
-    {"No Vorn", {{"vol", 0.0f}, {"vorn", 0.0f}}},
+    // name          values by parameter id
+    {"Vorn",       {{"vol", 0.0f}, {"vorn",  50.0f}}},
+    {"A Bit Vorn", {{"vol", 0.0f}, {"vorn",  25.0f}}},
+    {"Very Vorn",  {{"vol", 0.0f}, {"vorn",  80.0f}}},
+    {"Max Vorn",   {{"vol", 0.0f}, {"vorn", 100.0f}}},
+    {"No Vorn",    {{"vol", 0.0f}, {"vorn",   0.0f}}},
 };
+// clang-format on
 
 // True when the program names every parameter exactly once.
 constexpr bool setsEveryParameter(const ProgramRow& program) {
     for (int i = 0; i < kNumParams; ++i) {
         int named = 0;
-        for (const ProgramValue& v : program.values) named += v.id != nullptr && v.id == std::string_view(kParamTable[i].id);
+        for (const ProgramValue& v : program.values)
+            named += v.id != nullptr && v.id == std::string_view(kParamTable[i].id);
         if (named != 1) return false;
     }
     return true;

@@ -110,7 +110,8 @@ struct StereoChain {
         const Factors& k = *batch.factors;
         const auto out = [&](int j) {
             // A non-finite result leaves as silence.
-            return finiteOrZero(k.wetGain(j) * loadLanes(&batch.wet[j]) + k.dryGain(j) * loadLanes(&batch.dry[j]));
+            return finiteOrZero(k.wetGain(j) * loadLanes(&batch.wet[j]) +
+                                k.dryGain(j) * loadLanes(&batch.dry[j]));
         };
         int i = 0;
         for (; i + kFramesPerStore <= batch.numFrames; i += kFramesPerStore) {
@@ -118,6 +119,7 @@ struct StereoChain {
         }
         // The last few frames of a block, one at a time.
         for (int j = 2 * i; j < 2 * batch.numFrames; j += kLaneCount) storeLanes(out(j), &batch.wet[j]);
-        for (; i < batch.numFrames; ++i) storeFrame(loadPair(&batch.wet[2 * i]), batch.io.outL + i, batch.io.outR + i);
+        for (; i < batch.numFrames; ++i)
+            storeFrame(loadPair(&batch.wet[2 * i]), batch.io.outL + i, batch.io.outR + i);
     }
 };

@@ -98,7 +98,8 @@ VornOut::VornOut() {
 
     for (const vornout::ParamRow& row : vornout::kParamTable) addParameter(specOf(row));
     if (numParams() != vornout::kNumParams) rux::logDiagnostic("VornOut: parameter count mismatch");
-    for (const vornout::ProgramRow& program : vornout::kProgramTable) addProgram(program.name, valuesOf(program));
+    for (const vornout::ProgramRow& program : vornout::kProgramTable)
+        addProgram(program.name, valuesOf(program));
 }
 
 void VornOut::prepare(double sampleRate, int) {

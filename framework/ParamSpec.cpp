@@ -10,14 +10,18 @@ namespace rux {
 
 namespace {
 
-float clampUnit(float v) { return v > 1.0f ? 1.0f : (v < 0.0f ? 0.0f : v); }
+float clampUnit(float v) {
+    return v > 1.0f ? 1.0f : (v < 0.0f ? 0.0f : v);
+}
 
 bool usesLogMapping(const ParamSpec& p) {
     return p.logarithmic && p.minValue > 0.0f && p.maxValue > 0.0f;
 }
 
 // Largest choice index, or -1 when a Choice cannot hold more than one value.
-int lastChoice(const ParamSpec& p) { return static_cast<int>(p.choices.size()) - 1; }
+int lastChoice(const ParamSpec& p) {
+    return static_cast<int>(p.choices.size()) - 1;
+}
 
 }  // namespace
 
@@ -25,18 +29,18 @@ float ParamSpec::toPlain(float normalized) const {
     const float n = clampUnit(normalized);
     const float span = maxValue - minValue;
     switch (kind) {
-    case ParamKind::Integer:
-        return roundf(fmaf(n, span, minValue));
-    case ParamKind::Choice: {
-        const int last = lastChoice(*this);
-        if (last < 1) return 0.0f;
-        const long k = std::clamp(lroundf(n * static_cast<float>(last)), 0L, static_cast<long>(last));
-        return static_cast<float>(k);
-    }
-    case ParamKind::Toggle:
-        return n >= 0.5f ? 1.0f : 0.0f;
-    case ParamKind::Continuous:
-        break;
+        case ParamKind::Integer:
+            return roundf(fmaf(n, span, minValue));
+        case ParamKind::Choice: {
+            const int last = lastChoice(*this);
+            if (last < 1) return 0.0f;
+            const long k = std::clamp(lroundf(n * static_cast<float>(last)), 0L, static_cast<long>(last));
+            return static_cast<float>(k);
+        }
+        case ParamKind::Toggle:
+            return n >= 0.5f ? 1.0f : 0.0f;
+        case ParamKind::Continuous:
+            break;
     }
     if (usesLogMapping(*this)) return minValue * powf(maxValue / minValue, n);
     if (skew == 1.0f) return fmaf(n, span, minValue);
@@ -45,16 +49,16 @@ float ParamSpec::toPlain(float normalized) const {
 
 float ParamSpec::toNormalized(float plain) const {
     switch (kind) {
-    case ParamKind::Toggle:
-        return plain >= 0.5f ? 1.0f : 0.0f;
-    case ParamKind::Choice: {
-        const int last = lastChoice(*this);
-        if (last < 1) return 0.0f;
-        return clampUnit(plain / static_cast<float>(last));
-    }
-    case ParamKind::Integer:
-    case ParamKind::Continuous:
-        break;
+        case ParamKind::Toggle:
+            return plain >= 0.5f ? 1.0f : 0.0f;
+        case ParamKind::Choice: {
+            const int last = lastChoice(*this);
+            if (last < 1) return 0.0f;
+            return clampUnit(plain / static_cast<float>(last));
+        }
+        case ParamKind::Integer:
+        case ParamKind::Continuous:
+            break;
     }
     if (maxValue == minValue) return 0.0f;
     // Works for reversed bounds too.
@@ -67,17 +71,17 @@ float ParamSpec::toNormalized(float plain) const {
 
 std::string ParamSpec::formatValue(float plain) const {
     switch (kind) {
-    case ParamKind::Integer:
-        return std::to_string(lroundf(plain));
-    case ParamKind::Choice: {
-        if (choices.empty()) return std::string();
-        const long k = std::clamp(lroundf(plain), 0L, static_cast<long>(lastChoice(*this)));
-        return choices[static_cast<size_t>(k)];
-    }
-    case ParamKind::Toggle:
-        return plain >= 0.5f ? "On" : "Off";
-    case ParamKind::Continuous:
-        break;
+        case ParamKind::Integer:
+            return std::to_string(lroundf(plain));
+        case ParamKind::Choice: {
+            if (choices.empty()) return std::string();
+            const long k = std::clamp(lroundf(plain), 0L, static_cast<long>(lastChoice(*this)));
+            return choices[static_cast<size_t>(k)];
+        }
+        case ParamKind::Toggle:
+            return plain >= 0.5f ? "On" : "Off";
+        case ParamKind::Continuous:
+            break;
     }
     char text[64];
     formatDecimal(text, sizeof text, static_cast<int>(decimals), static_cast<double>(plain));

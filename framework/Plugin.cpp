@@ -21,7 +21,9 @@ void Plugin::reset() {}
 void Plugin::onParameterChanged(int, float) {}
 void Plugin::getExtraState(std::vector<uint8_t>&) {}
 void Plugin::setExtraState(const uint8_t*, size_t) {}
-bool Plugin::formatParameterValue(int, std::string&, float) { return false; }
+bool Plugin::formatParameterValue(int, std::string&, float) {
+    return false;
+}
 
 int32_t Plugin::addParameter(const ParamSpec& param) {
     params.push_back(param);

@@ -42,7 +42,7 @@ struct ProcessContext {
     float** outputs;  // entries may be null or equal an input (in place)
     int32_t numInputs;
     int32_t numOutputs;
-    int32_t numFrames;  // at least 1
+    int32_t numFrames;            // at least 1
     const MidiEvent* midiEvents;  // ordered by offset, clamped to the block
     int32_t numMidiEvents;
     double sampleRate;

@@ -28,7 +28,8 @@ void Plugin::processBlock(float** inputs, float** outputs, int32_t numFrames) {
     }
     // Any number of program changes or restores since the last block: one reset.
     // The plain load first spares most blocks the locked exchange.
-    if (resetRequested.load(std::memory_order_relaxed) && resetRequested.exchange(false, std::memory_order_acq_rel)) {
+    if (resetRequested.load(std::memory_order_relaxed) &&
+        resetRequested.exchange(false, std::memory_order_acq_rel)) {
         reset();
     }
     // Remembered for the next preparation; the effect copes with this block.

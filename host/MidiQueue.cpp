@@ -29,7 +29,7 @@ void Plugin::receiveEvents(const VstEvents* events) {
     // the declared array beyond them would be undefined, so they are
     // addressed from the whole record, as in sendMidiOut.
     const auto* slots = reinterpret_cast<VstEvent* const*>(reinterpret_cast<const unsigned char*>(events) +
-                                                            offsetof(VstEvents, events));
+                                                           offsetof(VstEvents, events));
     for (int32_t i = 0; i < events->numEvents; ++i) {
         const VstEvent* event = slots[i];
         if (event == nullptr || event->type != kVstMidiType) continue;

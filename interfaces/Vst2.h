@@ -13,12 +13,11 @@ struct AEffect;
 
 using VstIntPtr = intptr_t;
 
-using audioMasterCallback = VstIntPtr (*)(AEffect* effect, int32_t opcode, int32_t index,
-                                          VstIntPtr value, void* ptr, float opt);
-using AEffectDispatcherProc = VstIntPtr (*)(AEffect* effect, int32_t opcode, int32_t index,
-                                            VstIntPtr value, void* ptr, float opt);
-using AEffectProcessProc = void (*)(AEffect* effect, float** inputs, float** outputs,
-                                    int32_t sampleFrames);
+using audioMasterCallback = VstIntPtr (*)(AEffect* effect, int32_t opcode, int32_t index, VstIntPtr value,
+                                          void* ptr, float opt);
+using AEffectDispatcherProc = VstIntPtr (*)(AEffect* effect, int32_t opcode, int32_t index, VstIntPtr value,
+                                            void* ptr, float opt);
+using AEffectProcessProc = void (*)(AEffect* effect, float** inputs, float** outputs, int32_t sampleFrames);
 using AEffectProcessDoubleProc = void (*)(AEffect* effect, double** inputs, double** outputs,
                                           int32_t sampleFrames);
 using AEffectSetParameterProc = void (*)(AEffect* effect, int32_t index, float value);
@@ -283,7 +282,7 @@ constexpr size_t kVstPropertyShortLabelChars = 7;  // VstParameterProperties.sho
 
 // Layout checks. Both pointer widths are spelled out so that each of our three
 // builds checks the layout it actually compiles.
-#define VST2_CHECK(record, field, lp64, ilp32)                                          \
+#define VST2_CHECK(record, field, lp64, ilp32)                                        \
     static_assert(offsetof(record, field) == (sizeof(void*) == 8 ? (lp64) : (ilp32)), \
                   #record "." #field " offset")
 

@@ -1,6 +1,4 @@
 // Mappings between normalised and plain values, and value texts.
-#include "framework/ParamSpec.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "TestEffect.h"
+#include "framework/ParamSpec.h"
 
 using rux::ParamKind;
 using rux::ParamSpec;
@@ -63,7 +62,8 @@ TEST(ParamSpec, ToPlain) {
         {"skew 2", make(ParamKind::Continuous, 0, 1, 2.0f), 0.25f, 0.5f},
         {"log 1..100", make(ParamKind::Continuous, 1, 100, 1.0f, true), 0.5f, 10.0f},
         {"log with zero bound is linear", make(ParamKind::Continuous, 0, 100, 1.0f, true), 0.5f, 50.0f},
-        {"log with negative bound is linear", make(ParamKind::Continuous, -100, 100, 1.0f, true), 0.75f, 50.0f},
+        {"log with negative bound is linear", make(ParamKind::Continuous, -100, 100, 1.0f, true), 0.75f,
+         50.0f},
         {"integer half rounds away from zero", make(ParamKind::Integer, 0, 10), 0.25f, 3.0f},
         {"integer negative half", make(ParamKind::Integer, -10, 0), 0.75f, -3.0f},
         {"toggle at one half is on", make(ParamKind::Toggle, 0, 1), 0.5f, 1.0f},

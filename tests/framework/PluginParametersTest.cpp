@@ -89,12 +89,9 @@ TEST_F(PluginParameters, IgnoresBadIndicesAndNaN) {
         int index;
         float value;
     } const cases[] = {
-        {"normalised index -1", false, -1, 0.5f},
-        {"normalised index past end", false, 4, 0.5f},
-        {"plain index -1", true, -1, 5.0f},
-        {"plain index past end", true, 4, 5.0f},
-        {"normalised NaN", false, 1, kNaN},
-        {"plain NaN", true, 1, kNaN},
+        {"normalised index -1", false, -1, 0.5f}, {"normalised index past end", false, 4, 0.5f},
+        {"plain index -1", true, -1, 5.0f},       {"plain index past end", true, 4, 5.0f},
+        {"normalised NaN", false, 1, kNaN},       {"plain NaN", true, 1, kNaN},
         {"plain NaN on a choice", true, 3, kNaN},
     };
     for (const auto& c : cases) {
@@ -171,8 +168,9 @@ TEST(ProcessContext, TransportDefaults) {
     EXPECT_FALSE(t.valid);
     EXPECT_FALSE(t.playing || t.recording || t.cycleActive || t.tempoValid || t.ppqPositionValid);
     EXPECT_EQ(t.tempo, 120.0);
-    EXPECT_EQ(t.ppqPosition + t.barStartPosition + t.cycleStartPosition + t.cycleEndPosition + t.samplePosition,
-              0.0);
+    EXPECT_EQ(
+        t.ppqPosition + t.barStartPosition + t.cycleStartPosition + t.cycleEndPosition + t.samplePosition,
+        0.0);
     EXPECT_EQ(t.timeSigNumerator, 4);
     EXPECT_EQ(t.timeSigDenominator, 4);
     EXPECT_EQ(rux::kMaxMidiEvents, 1024);

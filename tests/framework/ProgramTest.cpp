@@ -38,7 +38,7 @@ TEST_F(Programs, LoadValuesInIndexOrderAndRequestAReset) {
         std::vector<Notification> expected;
     } const cases[] = {
         {0, {{0, -6.0f, 6.0f / 18.0f}, {1, 25.0f, 0.25f}}},
-        {1, {{0, 3.0f, 15.0f / 18.0f}}},  // parameter 1 keeps its value
+        {1, {{0, 3.0f, 15.0f / 18.0f}}},                    // parameter 1 keeps its value
         {2, {{0, 1.0f, 13.0f / 18.0f}, {1, 80.0f, 0.8f}}},  // extra values ignored
         {3, {{0, -12.0f, 0.0f}, {1, 100.0f, 1.0f}}},        // limited to the ranges
     };

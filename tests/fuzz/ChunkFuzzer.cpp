@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzedInstance instance;
     // The host's copy, exactly as long as it says, so reading past it shows.
     std::vector<uint8_t> chunk(data, data + size);
-    const VstIntPtr restored =
-        instance.dispatch(effSetChunk, 0, static_cast<VstIntPtr>(size), chunk.empty() ? nullptr : chunk.data());
+    const VstIntPtr restored = instance.dispatch(effSetChunk, 0, static_cast<VstIntPtr>(size),
+                                                 chunk.empty() ? nullptr : chunk.data());
     if (restored != 0 && restored != 1) fuzz::fail("effSetChunk answered", static_cast<int>(restored));
     instance.checkInvariants();
     return 0;

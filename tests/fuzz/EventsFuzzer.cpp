@@ -107,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const int count = in.byte() % 2 ? in.byte() % 16 : in.byte() * 6;
                 EventList events;
                 for (int i = 0; i < count; ++i) events.add(in);
-                if (instance.dispatch(effProcessEvents, 0, 0, events.list()) != 1) fuzz::fail("effProcessEvents");
+                if (instance.dispatch(effProcessEvents, 0, 0, events.list()) != 1)
+                    fuzz::fail("effProcessEvents");
                 break;
             }
             case 1:

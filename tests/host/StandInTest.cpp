@@ -125,7 +125,8 @@ TEST(BlockCyclePieces, MidiAndPlayingTransportFollowEachPiece) {
     std::vector<double> positions;
     plug.fx->onProcess = [&](rux::ProcessContext& context) {
         offsets.emplace_back();
-        for (int32_t i = 0; i < context.numMidiEvents; ++i) offsets.back().push_back(context.midiEvents[i].sampleOffset);
+        for (int32_t i = 0; i < context.numMidiEvents; ++i)
+            offsets.back().push_back(context.midiEvents[i].sampleOffset);
         positions.push_back(context.transport.samplePosition);
         plug.fx->queueMidiOut(1, 0x90, 60, 100);
     };
@@ -138,7 +139,8 @@ TEST(BlockCyclePieces, MidiAndPlayingTransportFollowEachPiece) {
     plug.dispatch(effProcessEvents, 0, 0, list.get());
 
     plug.run(nullptr, nullptr, 2 * kPiece + 100);
-    EXPECT_EQ(plug.fx->log, (std::vector<std::string>{"prepare 44100 128", "process 4096", "process 4096", "process 100"}));
+    EXPECT_EQ(plug.fx->log,
+              (std::vector<std::string>{"prepare 44100 128", "process 4096", "process 4096", "process 100"}));
     EXPECT_EQ(offsets, (std::vector<std::vector<int32_t>>{{0, kPiece - 1}, {5}, {10}}));
     EXPECT_EQ(positions, (std::vector<double>{1000.0, 1000.0 + kPiece, 1000.0 + 2 * kPiece}));
     ASSERT_EQ(plug.host.sent.size(), 1u);

@@ -32,8 +32,8 @@ public:
         if (opcode == audioMasterProcessEvents) {
             const auto* list = static_cast<const VstEvents*>(ptr);
             // The pointers run on past the two the record declares.
-            const auto* events = reinterpret_cast<VstEvent* const*>(reinterpret_cast<const unsigned char*>(list) +
-                                                                     offsetof(VstEvents, events));
+            const auto* events = reinterpret_cast<VstEvent* const*>(
+                reinterpret_cast<const unsigned char*>(list) + offsetof(VstEvents, events));
             std::vector<VstMidiEvent> copy;
             for (int32_t i = 0; i < list->numEvents; ++i) {
                 copy.push_back(*reinterpret_cast<const VstMidiEvent*>(events[i]));

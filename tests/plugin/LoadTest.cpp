@@ -4,7 +4,6 @@
 // initialisation really runs here.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-
 #include <malloc.h>
 
 #include <cfenv>

@@ -35,8 +35,8 @@ void checkTexts(const char* locale) {
         float normalized;
         const char* shown;
     } shown[] = {
-        {kVolume, 2.0f / 3.0f, "0.0"},  {kVolume, 0.0f, "-12.0"}, {kVolume, 1.0f, "6.0"},
-        {kVolume, 0.375f, "-5.2"},     {kVorn, 0.5f, "50"},       {kVorn, 0.333f, "33"},
+        {kVolume, 2.0f / 3.0f, "0.0"}, {kVolume, 0.0f, "-12.0"}, {kVolume, 1.0f, "6.0"},
+        {kVolume, 0.375f, "-5.2"},     {kVorn, 0.5f, "50"},      {kVorn, 0.333f, "33"},
     };
     for (const auto& c : shown) {
         fx.setParameter(c.index, c.normalized);
@@ -48,8 +48,8 @@ void checkTexts(const char* locale) {
         const char* typed;
         const char* shown;
     } typed[] = {
-        {kVolume, "-3.5", "-3.5"},   {kVolume, "-3,5", "-3.5"},   {kVolume, " 2,25 dB", "2.3"},
-        {kVolume, "-12", "-12.0"},   {kVorn, "42,6", "43"},       {kVorn, "7.4 %", "7"},
+        {kVolume, "-3.5", "-3.5"}, {kVolume, "-3,5", "-3.5"}, {kVolume, " 2,25 dB", "2.3"},
+        {kVolume, "-12", "-12.0"}, {kVorn, "42,6", "43"},     {kVorn, "7.4 %", "7"},
     };
     for (const auto& c : typed) {
         ASSERT_TRUE(fx.setParameterText(c.index, c.typed)) << c.typed;

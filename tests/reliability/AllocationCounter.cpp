@@ -30,7 +30,8 @@ inline void countAllocation(size_t size) {
 }
 
 inline void countRelease(void* pointer) {
-    if (pointer != nullptr && armed.load(std::memory_order_relaxed)) released.fetch_add(1, std::memory_order_relaxed);
+    if (pointer != nullptr && armed.load(std::memory_order_relaxed))
+        released.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -112,23 +113,52 @@ void* allocate(size_t size) {
 
 void* allocateAligned(size_t size, std::align_val_t alignment) {
     void* pointer = nullptr;
-    if (posix_memalign(&pointer, static_cast<size_t>(alignment), size == 0 ? 1 : size) != 0) throw std::bad_alloc();
+    if (posix_memalign(&pointer, static_cast<size_t>(alignment), size == 0 ? 1 : size) != 0)
+        throw std::bad_alloc();
     return pointer;
 }
 
 }  // namespace
 
-void* operator new(size_t size) { return allocate(size); }
-void* operator new[](size_t size) { return allocate(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return malloc(size == 0 ? 1 : size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return malloc(size == 0 ? 1 : size); }
-void* operator new(size_t size, std::align_val_t alignment) { return allocateAligned(size, alignment); }
-void* operator new[](size_t size, std::align_val_t alignment) { return allocateAligned(size, alignment); }
-void operator delete(void* pointer) noexcept { free(pointer); }
-void operator delete[](void* pointer) noexcept { free(pointer); }
-void operator delete(void* pointer, size_t) noexcept { free(pointer); }
-void operator delete[](void* pointer, size_t) noexcept { free(pointer); }
-void operator delete(void* pointer, std::align_val_t) noexcept { free(pointer); }
-void operator delete[](void* pointer, std::align_val_t) noexcept { free(pointer); }
-void operator delete(void* pointer, size_t, std::align_val_t) noexcept { free(pointer); }
-void operator delete[](void* pointer, size_t, std::align_val_t) noexcept { free(pointer); }
+void* operator new(size_t size) {
+    return allocate(size);
+}
+void* operator new[](size_t size) {
+    return allocate(size);
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    return malloc(size == 0 ? 1 : size);
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+    return malloc(size == 0 ? 1 : size);
+}
+void* operator new(size_t size, std::align_val_t alignment) {
+    return allocateAligned(size, alignment);
+}
+void* operator new[](size_t size, std::align_val_t alignment) {
+    return allocateAligned(size, alignment);
+}
+void operator delete(void* pointer) noexcept {
+    free(pointer);
+}
+void operator delete[](void* pointer) noexcept {
+    free(pointer);
+}
+void operator delete(void* pointer, size_t) noexcept {
+    free(pointer);
+}
+void operator delete[](void* pointer, size_t) noexcept {
+    free(pointer);
+}
+void operator delete(void* pointer, std::align_val_t) noexcept {
+    free(pointer);
+}
+void operator delete[](void* pointer, std::align_val_t) noexcept {
+    free(pointer);
+}
+void operator delete(void* pointer, size_t, std::align_val_t) noexcept {
+    free(pointer);
+}
+void operator delete[](void* pointer, size_t, std::align_val_t) noexcept {
+    free(pointer);
+}

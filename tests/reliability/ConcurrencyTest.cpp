@@ -106,7 +106,8 @@ struct Failures {
     }
 };
 
-VstIntPtr dispatch(AEffect* effect, int32_t opcode, int32_t index = 0, VstIntPtr value = 0, void* ptr = nullptr) {
+VstIntPtr dispatch(AEffect* effect, int32_t opcode, int32_t index = 0, VstIntPtr value = 0,
+                   void* ptr = nullptr) {
     return effect->dispatcher(effect, opcode, index, value, ptr, 0.0f);
 }
 
@@ -159,7 +160,8 @@ TEST(Concurrency, BlocksRunWhileOtherThreadsMoveSaveRestoreAndRead) {
     // A control thread waits while it is ahead of the blocks,
     auto pace = [&](int thread, int iteration) {
         progress[thread].store(iteration, std::memory_order_release);
-        while (blocks.load(std::memory_order_acquire) + kSlack < static_cast<uint64_t>(iteration / kCallsPerBlock)) {
+        while (blocks.load(std::memory_order_acquire) + kSlack <
+               static_cast<uint64_t>(iteration / kCallsPerBlock)) {
             std::this_thread::yield();
         }
     };
@@ -178,7 +180,8 @@ TEST(Concurrency, BlocksRunWhileOtherThreadsMoveSaveRestoreAndRead) {
         int blocksAfterControl = 0;
         while (blocksAfterControl < 2) {
             while (slowest() < kControlIterations &&
-                   static_cast<uint64_t>(slowest() / kCallsPerBlock + kSlack) < blocks.load(std::memory_order_relaxed)) {
+                   static_cast<uint64_t>(slowest() / kCallsPerBlock + kSlack) <
+                       blocks.load(std::memory_order_relaxed)) {
                 std::this_thread::yield();
             }
             if (slowest() == kControlIterations) ++blocksAfterControl;
@@ -205,10 +208,13 @@ TEST(Concurrency, BlocksRunWhileOtherThreadsMoveSaveRestoreAndRead) {
             blocks.fetch_add(1, std::memory_order_acq_rel);
             const uint64_t resets = fx.resets - before;
             blockResets += resets;
-            if (resets > 1) failures.add("block " + std::to_string(blocks.load()) + " reset " + std::to_string(resets) + " times");
+            if (resets > 1)
+                failures.add("block " + std::to_string(blocks.load()) + " reset " + std::to_string(resets) +
+                             " times");
             if (mustReset) {
                 ++requiredResets;
-                if (resets == 0) failures.add("block " + std::to_string(blocks.load()) + " missed a requested reset");
+                if (resets == 0)
+                    failures.add("block " + std::to_string(blocks.load()) + " missed a requested reset");
             }
             if (resets == 1) covered = fx.startedAtLastReset;
             for (int32_t i = 0; i < kFrames; ++i) {
@@ -271,8 +277,9 @@ TEST(Concurrency, BlocksRunWhileOtherThreadsMoveSaveRestoreAndRead) {
             }
             const std::vector<uint8_t>& chunk = chunks[i % chunks.size()];
             requests.started.fetch_add(1, std::memory_order_acq_rel);
-            const VstIntPtr restored = dispatch(effect, effSetChunk, i % 2, static_cast<VstIntPtr>(chunk.size()),
-                                                const_cast<uint8_t*>(chunk.data()));
+            const VstIntPtr restored =
+                dispatch(effect, effSetChunk, i % 2, static_cast<VstIntPtr>(chunk.size()),
+                         const_cast<uint8_t*>(chunk.data()));
             requests.finished.fetch_add(1, std::memory_order_acq_rel);
             if (restored != 1) failures.add("a saved chunk was refused");
         }
@@ -292,7 +299,8 @@ TEST(Concurrency, BlocksRunWhileOtherThreadsMoveSaveRestoreAndRead) {
                 failures.add(std::string("display text ") + std::string(text, 32));
             }
             const VstIntPtr program = dispatch(effect, effGetProgram);
-            if (program < 0 || program >= fx.numPrograms()) failures.add("program " + std::to_string(program));
+            if (program < 0 || program >= fx.numPrograms())
+                failures.add("program " + std::to_string(program));
             dispatch(effect, effGetProgramName, 0, 0, text);
             if (std::memchr(text, 0, 25) == nullptr) failures.add("program name without NUL");
         }
@@ -310,11 +318,12 @@ TEST(Concurrency, BlocksRunWhileOtherThreadsMoveSaveRestoreAndRead) {
     EXPECT_LE(blockResets, requests.finished.load());
     // The check above had something to check.
     EXPECT_GT(requiredResets, 0u);
-    std::printf("%llu blocks (%llu with a request completing during them), %llu requests, %llu resets, "
-                "%llu of them required by the count\n",
-                static_cast<unsigned long long>(blocks.load()), static_cast<unsigned long long>(overlapped),
-                static_cast<unsigned long long>(requests.finished.load()),
-                static_cast<unsigned long long>(blockResets), static_cast<unsigned long long>(requiredResets));
+    std::printf(
+        "%llu blocks (%llu with a request completing during them), %llu requests, %llu resets, "
+        "%llu of them required by the count\n",
+        static_cast<unsigned long long>(blocks.load()), static_cast<unsigned long long>(overlapped),
+        static_cast<unsigned long long>(requests.finished.load()),
+        static_cast<unsigned long long>(blockResets), static_cast<unsigned long long>(requiredResets));
     EXPECT_EQ(dispatch(effect, effClose), 0);
 }
 

@@ -86,7 +86,8 @@ TEST_F(Silence, NoSubnormalInTheOutputOrTheStatesWhileTheTailDecays) {
         effect->processReplacing(effect, inputs(block), outChannels, kBlock);
         for (int c = 0; c < 2; ++c) {
             for (int32_t i = 0; i < kBlock; ++i) {
-                ASSERT_FALSE(isSubnormal(out[c][i])) << "block " << block << ", channel " << c << ", frame " << i;
+                ASSERT_FALSE(isSubnormal(out[c][i]))
+                    << "block " << block << ", channel " << c << ", frame " << i;
                 if (block < kLoudBlocks) loudest = std::max(loudest, std::fabs(out[c][i]));
             }
         }

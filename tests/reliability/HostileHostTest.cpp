@@ -43,7 +43,8 @@ Stereo render(const Instance& instance, const Stereo& input, int32_t block = kBl
 
 bool allFinite(const Stereo& s) {
     auto finite = [](float x) { return std::isfinite(x); };
-    return std::all_of(s.left.begin(), s.left.end(), finite) && std::all_of(s.right.begin(), s.right.end(), finite);
+    return std::all_of(s.left.begin(), s.left.end(), finite) &&
+           std::all_of(s.right.begin(), s.right.end(), finite);
 }
 
 float peak(const Stereo& s) {
@@ -72,7 +73,8 @@ TEST(HostileHost, BadSampleRatesAreSurvivedAndAGoodOneRestoresTheSound) {
         // Switched off and on around the good rate, as hosts do, or with the
         // new rate simply taken up by the next block.
         for (bool switchOnAgain : {true, false}) {
-            SCOPED_TRACE("rate " + std::to_string(rate) + (switchOnAgain ? ", switched on again" : ", next block"));
+            SCOPED_TRACE("rate " + std::to_string(rate) +
+                         (switchOnAgain ? ", switched on again" : ", next block"));
             Instance instance = open();
             instance.setProgram(kMaxVorn);
             instance.setSampleRate(rate);
@@ -94,7 +96,8 @@ TEST(HostileHost, AnnouncedBlockSizeChangesNothing) {
     const Stereo reference = render(freshMaxVorn(), signal, 100000);
     for (int32_t announced : {0, -1, std::numeric_limits<int32_t>::min(), 1, 100000}) {
         for (bool switchOn : {true, false}) {
-            SCOPED_TRACE("block size " + std::to_string(announced) + (switchOn ? ", switched on" : ", lazily"));
+            SCOPED_TRACE("block size " + std::to_string(announced) +
+                         (switchOn ? ", switched on" : ", lazily"));
             Instance instance = open();
             instance.setProgram(kMaxVorn);
             instance.setBlockSize(announced);
@@ -120,7 +123,12 @@ TEST(HostileHost, OneFrameBlocksSoundLikeLongOnes) {
 TEST(HostileHost, NonFiniteAndHugeSamplesGiveFiniteOutputUntilReset) {
     const Stereo signal = testSignal(4096);
     const Stereo reference = render(freshMaxVorn(), signal);
-    const float bad[] = {kNaN, kInf, -kInf, 1e30f, -1e30f, std::numeric_limits<float>::max(),
+    const float bad[] = {kNaN,
+                         kInf,
+                         -kInf,
+                         1e30f,
+                         -1e30f,
+                         std::numeric_limits<float>::max(),
                          std::numeric_limits<float>::denorm_min()};
     for (float x : bad) {
         SCOPED_TRACE("sample " + std::to_string(x));

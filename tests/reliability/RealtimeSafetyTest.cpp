@@ -87,7 +87,8 @@ struct AudioWork {
         auto* header = reinterpret_cast<VstEvents*>(list.data());
         header->numEvents = count;
         header->reserved = 0;
-        auto** slots = reinterpret_cast<VstMidiEvent**>(reinterpret_cast<char*>(header) + offsetof(VstEvents, events));
+        auto** slots =
+            reinterpret_cast<VstMidiEvent**>(reinterpret_cast<char*>(header) + offsetof(VstEvents, events));
         for (int i = 0; i < count; ++i) slots[i] = &midi[i];
         return header;
     }
@@ -160,7 +161,8 @@ void* runTrapped(void* argument) {
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     struct sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
         return nullptr;  // not filtered: the thread may end normally
     }
     run->filtered = true;

@@ -149,7 +149,8 @@ TEST_F(VornhostTest, DemoRendersTheGrooveAtEachValue) {
 #if !defined(__x86_64__)
     GTEST_SKIP() << "the demo runs on the build machine (./build.sh demo); under qemu it would take a minute";
 #endif
-    const std::vector<std::string> demo{"demo", kPlugin, path("demo"), "--param", "Vorn", "--values", "0,25,100"};
+    const std::vector<std::string> demo{"demo", kPlugin,    path("demo"), "--param",
+                                        "Vorn", "--values", "0,25,100"};
     const CommandResult result = run(demo);
     ASSERT_EQ(result.code, 0) << result.err;
     // The rows name the setting as the plug-in shows it.

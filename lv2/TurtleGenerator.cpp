@@ -111,7 +111,7 @@ bool writePlugin(FILE* f, const char* minor, const char* micro) {
                  kPluginUri);
     std::fprintf(
         f,
-        "<%s>\n    a lv2:Plugin , lv2:DynamicsPlugin ;\n    doap:name \"%s\" ;\n"
+        "<%s>\n    a lv2:Plugin , lv2:DynamicsPlugin , doap:Project ;\n    doap:name \"%s\" ;\n"
         "    doap:maintainer [ foaf:name \"%s\" ] ;\n    lv2:minorVersion %s ;\n    lv2:microVersion %s ;\n"
         "    lv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"
         "    opts:supportedOption bufsz:maxBlockLength ;\n    pg:mainInput <%s#in> ;\n"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "Lv2Host.h"
 #include "SameAudio.h"
@@ -23,6 +24,10 @@ struct Case {
     size_t blockSize;
     bool inPlace;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << "blocks of " << c.blockSize << (c.inPlace ? ", in place" : ", separate buffers");
+}
 
 class Lv2BypassTest : public ::testing::TestWithParam<Case> {
 protected:

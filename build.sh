@@ -7,12 +7,13 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-DEMO_PACKAGES=(cmake ninja-build g++ libsndfile1-dev libebur128-dev)
-BENCH_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libbenchmark-dev valgrind
-  zam-plugins dpf-plugins-vst lsp-plugins-vst)
+DEMO_PACKAGES=(cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev)
+BENCH_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libbenchmark-dev valgrind liblilv-dev lilv-utils
+  zam-plugins dpf-plugins-vst lsp-plugins-vst lsp-plugins-lv2)
 TEST_PACKAGES=("${BENCH_PACKAGES[@]}" gnuplot-nox clang-format locales
   g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user
-  libsndfile1-dev:arm64 libebur128-dev:arm64 libsndfile1-dev:armhf libebur128-dev:armhf
+  libsndfile1-dev:arm64 libebur128-dev:arm64 liblilv-dev:arm64
+  libsndfile1-dev:armhf libebur128-dev:armhf liblilv-dev:armhf sordi
   clang-14 libclang-rt-14-dev llvm-14)
 
 log() { printf '==> %s\n' "$*"; }
@@ -98,6 +99,9 @@ case "${1:-}" in
     bench/callgrind.sh build/x86_64
     log "rendering loud stereo through the plug-in and its peers"
     bench/peers.sh build/x86_64
+    log "timing the LV2 edition beside the VST 2 library and an LV2 peer"
+    build/x86_64/bench/editions_bench
+    bench/lv2bench.sh build/x86_64
     ;;
   *)
     echo "usage: $0 demo|test|bench" >&2

@@ -1,10 +1,14 @@
-# Unpacks the Debian package into a scratch root and checks it the way a board
-# would see it: the package's architecture, exactly the plug-in and the offline
-# host in the places hosts and shells look, binaries for that architecture, a
-# C library dependency that covers every glibc symbol version they use, and an
-# installed plug-in that the installed host still loads.
-# Run with -DDEB=<file> -DARCH=<amd64|arm64|armhf> -DVERSION=<version>
-# -DREADELF=<readelf> -DROOT=<scratch directory> [-DEMULATOR="<command and arguments>"].
+# Unpacks the Debian packages into a scratch root and checks them the way a
+# board would see them: the packages' architecture, exactly the plug-ins
+# (VST 2 library and LV2 bundle) in one package and the offline host in the
+# other, in the places hosts and shells look, binaries for that architecture,
+# C library dependencies that cover every glibc symbol version the binaries
+# use, a plug-in package that depends on the C library alone, an installed
+# VST 2 plug-in that the installed host still loads and an installed LV2
+# bundle whose description lilv reads.
+# Run with -DPLUGINS_DEB=<file> -DHOST_DEB=<file> -DARCH=<amd64|arm64|armhf>
+# -DVERSION=<version> -DREADELF=<readelf> -DROOT=<scratch directory>
+# [-DEMULATOR="<command and arguments>"].
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -16,69 +20,102 @@ function(run)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 
-function(require_field field expected)
-  run(dpkg-deb --field ${DEB} ${field})
+function(require_field deb field expected)
+  run(dpkg-deb --field ${deb} ${field})
   string(STRIP "${out}" value)
   if(NOT value STREQUAL expected)
-    message(FATAL_ERROR "${DEB}: ${field} is '${value}', expected '${expected}'")
+    message(FATAL_ERROR "${deb}: ${field} is '${value}', expected '${expected}'")
   endif()
 endfunction()
 
-if(NOT EXISTS ${DEB})
-  message(FATAL_ERROR "no package ${DEB}; cpack -G DEB makes it")
-endif()
-require_field(Package vornout)
-require_field(Version ${VERSION})
-require_field(Architecture ${ARCH})
-
 # Regular files only, and nothing else: no tests, headers or static libraries.
-set(expected_files usr/bin/vornhost usr/lib/vst/vornout.so)
-run(dpkg-deb --contents ${DEB})
-string(REGEX MATCHALL "\n-[^\n]* \\./[^\n]+" entries "\n${out}")
-set(files "")
-foreach(entry IN LISTS entries)
-  string(REGEX REPLACE ".* \\./" "" file "${entry}")
-  list(APPEND files ${file})
-endforeach()
-list(SORT files)
-if(NOT files STREQUAL expected_files)
-  message(FATAL_ERROR "${DEB} holds [${files}], expected [${expected_files}]")
-endif()
-
-file(REMOVE_RECURSE ${ROOT})
-file(MAKE_DIRECTORY ${ROOT})
-run(dpkg-deb --extract ${DEB} ${ROOT})
-set(plugin ${ROOT}/usr/lib/vst/vornout.so)
-set(host ${ROOT}/usr/bin/vornhost)
+function(require_files deb)
+  set(expected ${ARGN})
+  run(dpkg-deb --contents ${deb})
+  string(REGEX MATCHALL "\n-[^\n]* \\./[^\n]+" entries "\n${out}")
+  set(files "")
+  foreach(entry IN LISTS entries)
+    string(REGEX REPLACE ".* \\./" "" file "${entry}")
+    list(APPEND files ${file})
+  endforeach()
+  list(SORT files)
+  if(NOT files STREQUAL expected)
+    message(FATAL_ERROR "${deb} holds [${files}], expected [${expected}]")
+  endif()
+endfunction()
 
 set(machine_amd64 "X86-64")
 set(machine_arm64 "AArch64")
 set(machine_armhf "ARM")
-run(dpkg-deb --field ${DEB} Depends)
-if(NOT out MATCHES "libc6 \\(>= ([0-9.]+)\\)")
-  message(FATAL_ERROR "${DEB}: Depends names no libc6 version: ${out}")
-endif()
-set(libc_depends ${CMAKE_MATCH_1})
-foreach(binary IN ITEMS ${plugin} ${host})
-  run(${READELF} --file-header ${binary})
-  if(NOT out MATCHES "Machine: +[^\n]*${machine_${ARCH}}\n")
-    string(REGEX MATCH "Machine:[^\n]*" machine "${out}")
-    message(FATAL_ERROR "${binary} is for the wrong machine (${machine}); the package is ${ARCH}")
+
+# The binaries are for ARCH and need no newer glibc than the package names.
+function(require_binaries deb)
+  run(dpkg-deb --field ${deb} Depends)
+  if(NOT out MATCHES "libc6 \\(>= ([0-9.]+)\\)")
+    message(FATAL_ERROR "${deb}: Depends names no libc6 version: ${out}")
   endif()
-  run(${READELF} --wide --dyn-syms ${binary})
-  string(REGEX MATCHALL "@GLIBC_[0-9.]+" versions "${out}")
-  foreach(v IN LISTS versions)
-    string(REPLACE "@GLIBC_" "" v "${v}")
-    if(v VERSION_GREATER libc_depends)
-      message(FATAL_ERROR "${binary} needs glibc ${v}, but the package depends on libc6 (>= ${libc_depends})")
+  set(libc_depends ${CMAKE_MATCH_1})
+  foreach(binary IN LISTS ARGN)
+    run(${READELF} --file-header ${binary})
+    if(NOT out MATCHES "Machine: +[^\n]*${machine_${ARCH}}\n")
+      string(REGEX MATCH "Machine:[^\n]*" machine "${out}")
+      message(FATAL_ERROR "${binary} is for the wrong machine (${machine}); the package is ${ARCH}")
     endif()
+    run(${READELF} --wide --dyn-syms ${binary})
+    string(REGEX MATCHALL "@GLIBC_[0-9.]+" versions "${out}")
+    foreach(v IN LISTS versions)
+      string(REPLACE "@GLIBC_" "" v "${v}")
+      if(v VERSION_GREATER libc_depends)
+        message(FATAL_ERROR "${binary} needs glibc ${v}, but ${deb} depends on libc6 (>= ${libc_depends})")
+      endif()
+    endforeach()
   endforeach()
+endfunction()
+
+foreach(deb IN ITEMS ${PLUGINS_DEB} ${HOST_DEB})
+  if(NOT EXISTS ${deb})
+    message(FATAL_ERROR "no package ${deb}; cpack -G DEB makes it")
+  endif()
+  require_field(${deb} Version ${VERSION})
+  require_field(${deb} Architecture ${ARCH})
 endforeach()
+require_field(${PLUGINS_DEB} Package vornout)
+require_field(${HOST_DEB} Package vornhost)
+set(bundle usr/lib/lv2/vornout.lv2)
+require_files(${PLUGINS_DEB} ${bundle}/manifest.ttl ${bundle}/presets.ttl ${bundle}/vornout.so ${bundle}/vornout.ttl
+              usr/lib/vst/vornout.so)
+require_files(${HOST_DEB} usr/bin/vornhost)
+# Installing the plug-ins on a board pulls in nothing but the C library.
+run(dpkg-deb --field ${PLUGINS_DEB} Depends)
+if(NOT out MATCHES "^libc6 \\(>= [0-9.]+\\)\n?$")
+  message(FATAL_ERROR "${PLUGINS_DEB}: depends on '${out}', expected libc6 alone")
+endif()
+
+file(REMOVE_RECURSE ${ROOT})
+file(MAKE_DIRECTORY ${ROOT})
+run(dpkg-deb --extract ${PLUGINS_DEB} ${ROOT})
+run(dpkg-deb --extract ${HOST_DEB} ${ROOT})
+set(plugin ${ROOT}/usr/lib/vst/vornout.so)
+set(host ${ROOT}/usr/bin/vornhost)
+require_binaries(${PLUGINS_DEB} ${plugin} ${ROOT}/${bundle}/vornout.so)
+require_binaries(${HOST_DEB} ${host})
 
 separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 run(${emulator} ${host} info ${plugin})
 if(NOT out MATCHES "name: +Vorn Out\n" OR NOT out MATCHES "vendor: +Tamberlyn\n")
   message(FATAL_ERROR "the installed vornhost did not load the installed plug-in as Vorn Out:\n${out}")
 endif()
-message(STATUS "${DEB}: ${ARCH}, [${files}], libc6 >= ${libc_depends} covers both binaries; "
-               "the installed plug-in loads")
+
+# The description is the same on every architecture; lilv reads it without
+# loading the binary.
+find_program(LV2LS lv2ls)
+if(LV2LS)
+  run(${CMAKE_COMMAND} -E env LV2_PATH=${ROOT}/usr/lib/lv2 ${LV2LS} --names)
+  if(NOT out MATCHES "Vorn Out")
+    message(FATAL_ERROR "lilv finds no Vorn Out in the installed bundle:\n${out}")
+  endif()
+else()
+  message(STATUS "lv2ls (lilv-utils) not found: the installed bundle's description is not read")
+endif()
+message(STATUS "${PLUGINS_DEB} and ${HOST_DEB}: ${ARCH}, libc6 covers the binaries; "
+               "the installed VST 2 plug-in loads, the LV2 bundle reads")

@@ -1,0 +1,52 @@
+// The crossfade between the processed signal and the input when the host
+// switches the plug-in's bypass: a linear ramp of a few milliseconds, so the
+// switch does not click. Settled, it selects one signal untouched.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace vornout::lv2 {
+
+class BypassFade {
+public:
+    // Long enough to hide the step between the two signals, short enough to
+    // feel immediate.
+    static constexpr double kFadeSeconds = 0.005;
+
+    // Instantiation thread.
+    void prepare(double sampleRate) {
+        const double frames = std::floor(sampleRate * kFadeSeconds + 0.5);
+        length_ = frames < 1.0 ? 1 : (frames > kMaxLength ? kMaxLength : static_cast<int32_t>(frames));
+        position_ = enabled_ ? length_ : 0;
+    }
+    // Activation: straight to the state, no fade.
+    void jumpTo(bool enabled) {
+        enabled_ = enabled;
+        position_ = enabled ? length_ : 0;
+    }
+    // Audio thread, between blocks: fade towards this state from here.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+
+    // Only the processed signal, or only the input, from now on.
+    bool processedOnly() const { return enabled_ && position_ == length_; }
+    bool inputOnly() const { return !enabled_ && position_ == 0; }
+
+    // The processed signal's weight for the next frame, 0 to 1.
+    float next() {
+        if (enabled_ && position_ < length_) ++position_;
+        if (!enabled_ && position_ > 0) --position_;
+        return static_cast<float>(position_) / static_cast<float>(length_);
+    }
+
+    int32_t length() const { return length_; }
+
+private:
+    static constexpr double kMaxLength = 1 << 20;
+
+    int32_t length_ = 1;
+    int32_t position_ = 1;
+    bool enabled_ = true;
+};
+
+}  // namespace vornout::lv2

@@ -1,0 +1,82 @@
+// The library's one export, lv2_descriptor, and the routines of the one
+// plug-in it describes. No exception reaches the host.
+#include <lv2/core/lv2.h>
+
+#include <memory>
+
+#include "effect/VornOut.h"
+#include "lv2/BlockLengthOption.h"
+#include "lv2/Identity.h"
+#include "lv2/Instance.h"
+
+namespace vornout::lv2 {
+
+namespace {
+
+// Rates a host may ask for; anything else is refused at instantiation.
+constexpr double kMinSampleRate = 1000.0;
+constexpr double kMaxSampleRate = 3072000.0;
+
+Instance* instanceOf(LV2_Handle handle) {
+    return static_cast<Instance*>(handle);
+}
+
+// Instantiation thread. Null when the rate is unusable or the instance cannot
+// be built.
+LV2_Handle instantiate(const LV2_Descriptor*, double sampleRate, const char*,
+                       const LV2_Feature* const* features) {
+    if (!(sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate)) return nullptr;
+    try {
+        return new Instance(std::make_unique<VornOut>(), sampleRate, maxBlockLengthOption(features));
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void connectPort(LV2_Handle handle, uint32_t port, void* data) {
+    instanceOf(handle)->connect(port, data);
+}
+
+// Instantiation thread.
+void activate(LV2_Handle handle) {
+    try {
+        instanceOf(handle)->activate();
+    } catch (...) {
+        // The first block prepares the plug-in again.
+    }
+}
+
+// Audio thread.
+void run(LV2_Handle handle, uint32_t numFrames) {
+    try {
+        instanceOf(handle)->run(numFrames);
+    } catch (...) {
+        // The host's audio thread must go on; the next block tries again.
+    }
+}
+
+// Instantiation thread. Nothing to release: the next activate resets. Given
+// all the same, for hosts that call it unchecked.
+void deactivate(LV2_Handle) {}
+
+// Instantiation thread.
+void cleanup(LV2_Handle handle) {
+    delete instanceOf(handle);
+}
+
+const void* extensionData(const char*) {
+    return nullptr;
+}
+
+constexpr LV2_Descriptor kDescriptor = {
+    kPluginUri, instantiate, connectPort, activate, run, deactivate, cleanup, extensionData,
+};
+
+}  // namespace
+
+}  // namespace vornout::lv2
+
+// Any thread: the plug-in at index 0, nothing beyond.
+extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
+    return index == 0 ? &vornout::lv2::kDescriptor : nullptr;
+}

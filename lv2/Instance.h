@@ -1,0 +1,56 @@
+// One LV2 instance of a rux::Plugin: the host's port buffers, the control
+// ports read once a block into the plug-in's parameters, and the bypass
+// crossfade around the plug-in's block cycle. No VST 2 record is attached.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/Plugin.h"
+#include "lv2/BypassFade.h"
+#include "lv2/Ports.h"
+
+namespace vornout::lv2 {
+
+class Instance {
+public:
+    // Instantiation thread. maxBlockLength is the host's bound on run's
+    // frames, or 0 when it gave none.
+    Instance(std::unique_ptr<rux::Plugin> plugin, double sampleRate, int32_t maxBlockLength);
+
+    // Any thread the host connects from, never during run. A port may stay
+    // unconnected or be connected to null: its audio is silence (or goes
+    // nowhere), its control keeps the last good value.
+    void connect(uint32_t port, void* data);
+    // Instantiation thread: prepare the plug-in, jump to the control ports'
+    // values and clear its state.
+    void activate();
+    // Audio thread: numFrames frames, any number from 0 up. Inputs and
+    // outputs may be the same buffers.
+    void run(uint32_t numFrames);
+
+private:
+    // Frames the plug-in processes at a time while the bypass fades, and the
+    // size of the copy of the input kept meanwhile.
+    static constexpr uint32_t kFadePiece = 256;
+
+    // Control ports into the parameters and the bypass target; values that
+    // are not finite are ignored.
+    void readControls();
+    // The block straight through the plug-in, the host's buffers as given.
+    void runProcessed(uint32_t first, uint32_t numFrames);
+    // The block with the bypass not settled on the processed signal.
+    void runFading(uint32_t numFrames);
+    void processPiece(uint32_t first, uint32_t numFrames);
+
+    std::unique_ptr<rux::Plugin> plugin_;
+    float* inputs_[kNumChannels] = {};
+    float* outputs_[kNumChannels] = {};
+    const float* controls_[kNumParams] = {};
+    const float* enabled_ = nullptr;
+    BypassFade fade_;
+    float dry_[kNumChannels][kFadePiece];
+    float wetWeight_[kFadePiece];
+};
+
+}  // namespace vornout::lv2

@@ -1,0 +1,141 @@
+// What an LV2 host reads from the bundle, through lilv: the plug-in, its ports
+// and its presets agree with the parameter and program table the VST 2
+// edition is built from.
+#include <gtest/gtest.h>
+#include <lv2/port-groups/port-groups.h>
+#include <lv2/presets/presets.h>
+#include <lv2/units/units.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "Lv2Host.h"
+#include "effect/Definition.h"
+#include "lv2/Identity.h"
+#include "lv2/Ports.h"
+#include "vsthost/Library.h"
+
+namespace {
+
+using vornout::lv2::kFirstParamPort;
+
+class Lv2DescriptionTest : public ::testing::Test {
+protected:
+    const LilvPort* port(uint32_t index) { return lilv_plugin_get_port_by_index(bundle_.plugin(), index); }
+    // The port's value for `predicate` as a URI or string, "" when it has none.
+    std::string portValue(uint32_t index, const char* predicate) {
+        LilvNode* node = lilv_port_get(bundle_.plugin(), port(index), bundle_.uri(predicate));
+        std::string value = node != nullptr ? lilv_node_as_string(node) : "";
+        lilv_node_free(node);
+        return value;
+    }
+    bool isA(uint32_t index, const char* type) {
+        return lilv_port_is_a(bundle_.plugin(), port(index), bundle_.uri(type));
+    }
+
+    lv2test::Bundle bundle_;
+};
+
+TEST_F(Lv2DescriptionTest, PluginIsTheVst2EditionsEffect) {
+    ASSERT_NE(bundle_.plugin(), nullptr);
+    vsthost::Library library(VORNOUT_PLUGIN);
+    vsthost::Instance vst2 = library.instantiate();
+    LilvNode* name = lilv_plugin_get_name(bundle_.plugin());
+    EXPECT_EQ(lilv_node_as_string(name), vst2.effectName());
+    lilv_node_free(name);
+    LilvNode* maker = lilv_plugin_get_author_name(bundle_.plugin());
+    EXPECT_EQ(maker != nullptr ? lilv_node_as_string(maker) : "", vst2.vendorString());
+    lilv_node_free(maker);
+
+    EXPECT_TRUE(lilv_plugin_has_feature(bundle_.plugin(), bundle_.uri(LV2_CORE__hardRTCapable)));
+    LilvNodes* required = lilv_plugin_get_required_features(bundle_.plugin());
+    EXPECT_EQ(lilv_nodes_size(required), 0u);
+    lilv_nodes_free(required);
+    EXPECT_FALSE(lilv_plugin_has_latency(bundle_.plugin()));
+    EXPECT_EQ(lilv_plugin_get_num_ports(bundle_.plugin()), static_cast<uint32_t>(vornout::kNumParams + 5));
+}
+
+TEST_F(Lv2DescriptionTest, AudioPortsAreAStereoPairInAndOut) {
+    struct Case {
+        const char* symbol;
+        const char* direction;
+        const char* group;
+        const char* side;
+    };
+    const std::string plugin = vornout::lv2::kPluginUri;
+    for (const Case& c : {Case{"in_l", LV2_CORE__InputPort, "#in", LV2_PORT_GROUPS__left},
+                          Case{"in_r", LV2_CORE__InputPort, "#in", LV2_PORT_GROUPS__right},
+                          Case{"out_l", LV2_CORE__OutputPort, "#out", LV2_PORT_GROUPS__left},
+                          Case{"out_r", LV2_CORE__OutputPort, "#out", LV2_PORT_GROUPS__right}}) {
+        const uint32_t index = bundle_.port(c.symbol);
+        EXPECT_TRUE(isA(index, LV2_CORE__AudioPort)) << c.symbol;
+        EXPECT_TRUE(isA(index, c.direction)) << c.symbol;
+        EXPECT_EQ(portValue(index, LV2_PORT_GROUPS__group), plugin + c.group) << c.symbol;
+        EXPECT_EQ(portValue(index, LV2_CORE__designation), c.side) << c.symbol;
+    }
+}
+
+TEST_F(Lv2DescriptionTest, ControlPortsFollowTheParameterTable) {
+    const uint32_t numPorts = lilv_plugin_get_num_ports(bundle_.plugin());
+    std::vector<float> minimum(numPorts), maximum(numPorts), fallback(numPorts);
+    lilv_plugin_get_port_ranges_float(bundle_.plugin(), minimum.data(), maximum.data(), fallback.data());
+    const std::map<std::string, std::string> units = {{"%", LV2_UNITS__pc}, {"dB", LV2_UNITS__db}};
+    for (int i = 0; i < vornout::kNumParams; ++i) {
+        const vornout::ParamRow& row = vornout::kParamTable[i];
+        const uint32_t index = bundle_.port(row.id);
+        EXPECT_EQ(index, kFirstParamPort + i) << row.id;
+        EXPECT_TRUE(isA(index, LV2_CORE__ControlPort) && isA(index, LV2_CORE__InputPort)) << row.id;
+        EXPECT_EQ(portValue(index, LV2_CORE__name), row.name);
+        EXPECT_EQ(minimum[index], row.minValue) << row.id;
+        EXPECT_EQ(maximum[index], row.maxValue) << row.id;
+        EXPECT_EQ(fallback[index], row.defaultValue) << row.id;
+        EXPECT_EQ(portValue(index, LV2_UNITS__unit), units.at(row.unit)) << row.id;
+    }
+
+    const uint32_t enabled = bundle_.port("enabled");
+    EXPECT_EQ(portValue(enabled, LV2_CORE__designation), LV2_CORE__enabled);
+    EXPECT_TRUE(lilv_port_has_property(bundle_.plugin(), port(enabled), bundle_.uri(LV2_CORE__toggled)));
+    EXPECT_EQ(fallback[enabled], 1.0f);
+    EXPECT_EQ(minimum[enabled], 0.0f);
+    EXPECT_EQ(maximum[enabled], 1.0f);
+}
+
+// Each preset's values, as a host applying it would set the ports.
+void collectValue(const char* symbol, void* values, const void* value, uint32_t size, uint32_t) {
+    if (size == sizeof(float))
+        std::memcpy(&(*static_cast<std::map<std::string, float>*>(values))[symbol], value, size);
+}
+
+TEST_F(Lv2DescriptionTest, PresetsAreTheFactoryPrograms) {
+    vsthost::Library library(VORNOUT_PLUGIN);
+    vsthost::Instance vst2 = library.instantiate();
+    ASSERT_EQ(vst2.numPrograms(), static_cast<int32_t>(std::size(vornout::kProgramTable)));
+
+    LilvNodes* presets = lilv_plugin_get_related(bundle_.plugin(), bundle_.uri(LV2_PRESETS__Preset));
+    ASSERT_EQ(lilv_nodes_size(presets), std::size(vornout::kProgramTable));
+    std::map<std::string, std::map<std::string, float>> found;
+    LILV_FOREACH(nodes, i, presets) {
+        const LilvNode* preset = lilv_nodes_get(presets, i);
+        EXPECT_GE(lilv_world_load_resource(bundle_.world(), preset), 0);
+        LilvState* state = lilv_state_new_from_world(bundle_.world(), bundle_.urids().feature(), preset);
+        ASSERT_NE(state, nullptr);
+        lilv_state_emit_port_values(state, collectValue, &found[lilv_state_get_label(state)]);
+        lilv_state_free(state);
+    }
+    lilv_nodes_free(presets);
+
+    for (int p = 0; p < vst2.numPrograms(); ++p) {
+        const vornout::ProgramRow& program = vornout::kProgramTable[p];
+        EXPECT_EQ(vst2.programName(p), program.name);
+        ASSERT_EQ(found.count(program.name), 1u) << program.name;
+        const std::map<std::string, float>& values = found[program.name];
+        EXPECT_EQ(values.size(), static_cast<size_t>(vornout::kNumParams)) << program.name;
+        for (const vornout::ProgramValue& v : program.values) {
+            ASSERT_EQ(values.count(v.id), 1u) << program.name << ": " << v.id;
+            EXPECT_EQ(values.at(v.id), v.plain) << program.name << ": " << v.id;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+# lv2_validate (lv2-dev, with sord_validate from sordi) checks the bundle's
+# description against the LV2 vocabularies installed with lv2-dev.
+# Run with -DBUNDLE=<vornout.lv2>.
+cmake_minimum_required(VERSION 3.25)
+
+find_program(LV2_VALIDATE lv2_validate)
+find_program(SORD_VALIDATE sord_validate)
+if(NOT LV2_VALIDATE OR NOT SORD_VALIDATE)
+  message("SKIPPED: lv2_validate needs the Debian packages lv2-dev and sordi")
+  return()
+endif()
+
+file(GLOB turtle ${BUNDLE}/*.ttl)
+execute_process(COMMAND ${LV2_VALIDATE} ${turtle} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE failed)
+# It names each file it cannot read as "Skipping"; the vocabularies' own
+# documentation files are among them.
+string(REGEX REPLACE "Skipping file [^\n]*\n" "" err "${err}")
+if(failed OR "\n${out}${err}" MATCHES "\n(error|warning):")
+  message(FATAL_ERROR "lv2_validate ${turtle}:\n${out}${err}")
+endif()
+message(STATUS "${out}")

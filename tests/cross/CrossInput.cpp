@@ -5,9 +5,9 @@
 #include <exception>
 #include <vector>
 
-#include "AudioWriter.h"
-#include "DemoSignal.h"
-#include "OutputFormat.h"
+#include "audio/AudioWriter.h"
+#include "audio/DemoSignal.h"
+#include "audio/OutputFormat.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -41,7 +41,7 @@ void requireOrigin(const StateFile& state, const LoadedPlugin& plugin, const std
                    std::vector<std::string>& warnings) {
     if (!state.identity) {
         warnings.push_back("state file '" + path +
-                           "' does not say which plug-in saved it (an older vornhost's); " + "loaded into " +
+                           "' does not say which plug-in saved it (an older vornhost's); loaded into " +
                            plugin.label() + " as it is");
         return;
     }
@@ -173,11 +173,10 @@ RenderReport render(const RenderOptions& options, bool progress) {
                                   "; rendered what was read");
     }
     if (report.clippedSamples > 0) {
-        const std::string advice = containerHoldsFloat(format)
-                                       ? "use --bits 32f to keep them"
-                                       : "this format holds nothing beyond full scale: render to .wav to "
-                                         "keep them, or turn the output "
-                                         "down";
+        const std::string advice =
+            containerHoldsFloat(format)
+                ? "use --bits 32f to keep them"
+                : "this format holds nothing beyond full scale: render to .wav to keep them, or turn it down";
         report.warnings.push_back("the output peaks at " + formatDb(20.0 * std::log10(report.unclippedPeak)) +
                                   " dBFS: " + std::to_string(report.clippedSamples) +
                                   " samples beyond full scale were clipped in '" + options.output + "'; " +

@@ -328,6 +328,10 @@ TEST_F(VornhostTest, AStateFileThatCannotBeWrittenSaysWhy) {
 }
 
 TEST_F(VornhostTest, AnInterruptedRenderLeavesNoPartialFile) {
+#if !defined(__x86_64__)
+    GTEST_SKIP()
+        << "qemu-user, which runs the ARM tests, hangs in fork(); the signal handling is the same code";
+#endif
     const std::string in = writeTone("in.wav", 2, 48000, 0.1);
     const std::string out = path("out.wav");
     const std::string partial = out + ".vornhost-partial";

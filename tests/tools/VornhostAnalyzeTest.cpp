@@ -193,14 +193,16 @@ TEST_F(VornhostAnalyze, RefusesBadRequestsAndLeavesNoFiles) {
          "'Vorn Out' has no parameter called 'Drive'; it has Volume, Vorn"},
         {{"analyze", plugin, "--out", dir, "--param", "Vorn", "--values", "lots"},
          5,
-         "rejected the value 'lots'"},
+         "rejected the value 'lots' for parameter 'Vorn' (some plug-ins take no values as text: "
+         "--values-norm "
+         "sets a value from 0 to 1)"},
         {{"analyze", path("missing.so"), "--out", dir}, 3, "does not exist"},
     };
     for (const auto& c : cases) {
         const CommandResult result = run(c.args);
         EXPECT_EQ(result.code, c.code) << c.fragment << "\n" << result.err;
         EXPECT_NE(result.err.find(c.fragment), std::string::npos) << result.err;
-        EXPECT_TRUE(!exists(dir) || std::filesystem::is_empty(dir)) << c.fragment;
+        EXPECT_FALSE(exists(dir)) << c.fragment;
     }
 
     // A earlier analysis stays unless --force.

@@ -59,12 +59,28 @@ TEST_F(VornhostErrors, BadCommandLinesExitWithTwo) {
              2,
              "--bits does not apply to Ogg Vorbis"},
             {{"render", plugin, in, out, "--state-out", out}, 2, "--state-out and the output are both"},
+            {{"render", plugin, in, out, "--force-state"}, 2, "--force-state needs --state-in"},
+            // Values a plug-in would read in part or clamp without a word.
+            {{"render", plugin, in, out, "--param", "Vorn=8O"},
+             2,
+             "the value '8O' for parameter 'Vorn' has 'O' after the number; give a number, with its unit "
+             "'%'"},
+            {{"render", plugin, in, out, "--param", "Vorn=80 percent"}, 2, "has 'percent' after the number"},
+            {{"render", plugin, in, out, "--param", "Vorn=inf"},
+             2,
+             "'inf' for parameter 'Vorn' is not a finite"},
+            {{"render", plugin, in, out, "--param", "Vorn=-Infinity"}, 2, "is not a finite number"},
+            {{"render", plugin, in, out, "--param", "Vorn=NaN"}, 2, "is not a finite number"},
+            {{"render", plugin, in, out, "--param", "Volume=1e999"}, 2, "is not a finite number"},
             {{"compare", in}, 2, "usage: vornhost compare A B"},
             {{"demo", plugin, dir_, "--values", "0,50"}, 2, "demo needs --param NAME_OR_INDEX and --values"},
             {{"demo", plugin, dir_, "--param", "Vorn"}, 2, "demo needs --param NAME_OR_INDEX and --values"},
             {{"demo", plugin, dir_, "--param", "Vorn", "--values", "0,,50"},
              2,
              "--values takes values separated by commas"},
+            {{"demo", plugin, path("demo"), "--param", "Vorn", "--values", "0,8O"},
+             2,
+             "has 'O' after the number"},
         },
         out);
 }
@@ -73,6 +89,9 @@ TEST_F(VornhostErrors, FileProblemsExitWithThree) {
     const std::string in = writeTone("in.wav", 2, 48000, 0.1);
     const std::string taken = writeTone("taken.wav", 2, 48000, 0.1);
     const std::string text = writeText("notes.txt", "not audio\n");
+    const std::string slow = writeTone("slow.wav", 2, 4000, 0.1);
+    const std::string damaged =
+        writeText("damaged.state", "vornhost state 1\nunique-id Tq7z\nname Vorn Out\n\n");
     const std::string out = path("out.wav");
     const std::string plugin = VORNOUT_PLUGIN;
     expectFailures(
@@ -98,6 +117,11 @@ TEST_F(VornhostErrors, FileProblemsExitWithThree) {
              3,
              "state file '" + path("missing.state") + "' does not exist"},
             {{"render", plugin, in, out, "--state-out", taken}, 3, "state file '" + taken + "' exists"},
+            {{"render", plugin, in, out, "--state-in", damaged},
+             3,
+             "state file '" + damaged + "' has a damaged header: the unique ID 'Tq7z' is no 32-bit number"},
+            // vornhost's own limit, not the plug-in's.
+            {{"render", plugin, slow, out}, 3, "is at 4000 Hz; vornhost renders from 8000 to 384000 Hz"},
             {{"measure", path("missing.wav")}, 3, "does not exist"},
         },
         out);
@@ -108,9 +132,15 @@ TEST_F(VornhostErrors, FilesThatAreNoPluginExitWithFour) {
     const std::string in = writeTone("in.wav", 2, 48000, 0.1);
     const std::string out = path("out.wav");
     const std::string text = writeText("plugin.so", "not a shared object\n");
+    // What an interrupted copy to a board leaves.
+    std::filesystem::copy_file(VORNOUT_PLUGIN, path("cut.so"));
+    std::filesystem::resize_file(path("cut.so"), 20000);
     expectFailures(
         {
-            {{"render", text, in, out}, 4, text + ": cannot load the plug-in"},
+            {{"render", text, in, out}, 4, text + ": cannot load the plug-in: it is not an ELF file"},
+            {{"info", path("cut.so")},
+             4,
+             path("cut.so") + ": cannot load the plug-in: the file is cut short"},
             {{"info", text}, 4, "cannot load the plug-in"},
             {{"render", FAKE_PLUGIN_NO_ENTRY, in, out}, 4, "exports neither VSTPluginMain nor main"},
             {{"render", FAKE_PLUGIN_NULL, in, out}, 4, "returned no instance"},
@@ -122,8 +152,9 @@ TEST_F(VornhostErrors, FilesThatAreNoPluginExitWithFour) {
 TEST_F(VornhostErrors, RequestsThePluginCannotServeExitWithFive) {
     const std::string in = writeTone("in.wav", 2, 48000, 0.1);
     const std::string three = writeTone("three.wav", 3, 48000, 0.1);
-    const std::string slow = writeTone("slow.wav", 2, 4000, 0.1);
     const std::string garbage = writeText("garbage.state", "this is no state chunk");
+    const std::string foreign =
+        writeText("mverb.state", "vornhost state 1\nunique-id 1\nname MVerb\n\nchunk");
     const std::string out = path("out.wav");
     const std::string plugin = VORNOUT_PLUGIN;
     expectFailures(
@@ -142,18 +173,48 @@ TEST_F(VornhostErrors, RequestsThePluginCannotServeExitWithFive) {
              "has no program called 'Loud'; it has Vorn, A Bit Vorn, Very Vorn, Max Vorn, No Vorn"},
             {{"render", plugin, in, out, "--program", "5"}, 5, "has no program 5"},
             {{"render", plugin, three, out}, 5, "has 3 channels, but 'Vorn Out' takes 2 (or a mono file)"},
-            {{"render", plugin, slow, out},
-             5,
-             "is at 4000 Hz; 'Vorn Out' can only be run from 8000 to 384000 Hz"},
             {{"render", plugin, in, out, "--state-in", garbage},
              5,
              "'Vorn Out' rejected the state in '" + garbage},
+            {{"render", plugin, in, out, "--state-in", foreign},
+             5,
+             "state file '" + foreign +
+                 "' was saved from 'MVerb' (unique ID 0x00000001), not from 'Vorn Out' (unique ID 'Tq7z' "
+                 "0x5471377A); --force-state loads it anyway"},
+            {{"render", plugin, in, out, "--state-in", foreign, "--force-state"},
+             5,
+             "'Vorn Out' rejected the state in '" + foreign},
             {{"render", FAKE_PLUGIN, in, out}, 5, "has 2 channels, but 'Fake' takes 1"},
             {{"render", FAKE_PLUGIN, writeTone("mono.wav", 1, 48000, 0.1), out, "--state-out", path("s")},
              5,
              "'Fake' does not keep its state as a chunk, so --state-out cannot be used"},
         },
         out);
+}
+
+TEST_F(VornhostErrors, DemoAndAnalyzeCheckEverythingBeforeCreatingAnything) {
+    const std::string dir = path("new");
+    const std::string plugin = VORNOUT_PLUGIN;
+    const std::vector<ErrorCase> cases = {
+        {{"demo", plugin, dir, "--param", "Drive", "--values", "0,50"}, 5, "has no parameter called 'Drive'"},
+        {{"demo", plugin, dir, "--param", "Vorn", "--values", "0,lots"}, 5, "rejected the value 'lots'"},
+        {{"demo", plugin, dir, "--param", "Vorn", "--values", "0,1e999"}, 2, "is not a finite number"},
+        {{"demo", FAKE_PLUGIN, dir, "--param", "Gain", "--values", "1"},
+         5,
+         "has 2 channels, but 'Fake' takes 1"},
+        {{"demo", path("missing.so"), dir, "--param", "Vorn", "--values", "0"}, 3, "does not exist"},
+        {{"analyze", plugin, "--out", dir, "--param", "Vorn", "--values", "0,lots"}, 5, "rejected the value"},
+        {{"analyze", plugin, "--out", dir, "--param", "Vorn", "--values", "0", "--harmonics-at", "lots"},
+         5,
+         "rejected the value 'lots'"},
+        {{"analyze", FAKE_PLUGIN_NULL, "--out", dir}, 4, "returned no instance"},
+    };
+    for (const ErrorCase& c : cases) {
+        const CommandResult result = run(c.args);
+        EXPECT_EQ(result.code, c.code) << c.fragment << "\n" << result.err;
+        EXPECT_NE(result.err.find(c.fragment), std::string::npos) << result.err;
+        EXPECT_FALSE(exists(dir)) << c.fragment;
+    }
 }
 
 }  // namespace

@@ -2,7 +2,14 @@
 // programs reach the same settings, state survives a trip through a file,
 // blocks and tails add up, and the output formats are what was asked for.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "VornhostFixture.h"
 
@@ -113,10 +120,11 @@ TEST_F(VornhostTest, OutputFormatFollowsExtensionAndBits) {
 TEST_F(VornhostTest, InfoListsIdentityParametersAndPrograms) {
     const CommandResult text = run({"info", kPlugin});
     ASSERT_EQ(text.code, 0) << text.err;
-    for (const char* fragment :
-         {"(entry VSTPluginMain)", "name:        Vorn Out", "vendor:      Tamberlyn", "'Tq7z' 0x5471377A",
-          "version:     1100", "category:    effect", "2 in, 2 out, latency 0",
-          "flags:       replacing, chunks", "Volume", "0.0 dB", "50 %", "  3  Max Vorn"}) {
+    for (const char* fragment : {"(entry VSTPluginMain)", "name:        Vorn Out", "vendor:      Tamberlyn",
+                                 "'Tq7z' 0x5471377A", "version:     1100", "category:    effect",
+                                 "2 in, 2 out, latency 0", "flags:       replacing, chunks", "  3  Max Vorn",
+                                 "    0  Volume                   0.0 dB       (0.6667)  -12.0 dB to 6.0 dB",
+                                 "    1  Vorn                     50 %         (0.5000)  0 % to 100 %"}) {
         EXPECT_NE(text.out.find(fragment), std::string::npos) << fragment << "\n" << text.out;
     }
     const CommandResult json = run({"info", kPlugin, "--json"});
@@ -124,7 +132,7 @@ TEST_F(VornhostTest, InfoListsIdentityParametersAndPrograms) {
     for (const char* fragment :
          {"\"uniqueId\": 1416705914,", "\"uniqueIdText\": \"Tq7z\"", "\"flags\": [\"replacing\", \"chunks\"]",
           "{\"index\": 1, \"name\": \"Vorn\", \"display\": \"50\", \"label\": \"%\", \"value\": 0.5, "
-          "\"automatable\": true}",
+          "\"atZero\": \"0 %\", \"atOne\": \"100 %\", \"automatable\": true}",
           "\"programs\": [\"Vorn\", \"A Bit Vorn\", \"Very Vorn\", \"Max Vorn\", \"No Vorn\"]"}) {
         EXPECT_NE(json.out.find(fragment), std::string::npos) << fragment << "\n" << json.out;
     }
@@ -140,6 +148,11 @@ TEST_F(VornhostTest, CompareReportsTheLargestDifferenceAgainstATolerance) {
               std::string::npos)
         << loose.out;
     EXPECT_EQ(run({"compare", first, second, "--tolerance", "1e-4"}).code, 1);
+    // Without a tolerance, only identical files match.
+    const CommandResult strict = run({"compare", first, second});
+    EXPECT_EQ(strict.code, 1);
+    EXPECT_NE(strict.out.find(", BEYOND tolerance 0\n"), std::string::npos) << strict.out;
+    EXPECT_EQ(run({"compare", first, writeAudio("a2.wav", 48000, 2, a)}).code, 0);
     const CommandResult shape = run({"compare", first, writeTone("mono.wav", 1, 48000, 0.1)});
     EXPECT_EQ(shape.code, 1);
     EXPECT_NE(shape.err.find("differ in shape"), std::string::npos) << shape.err;
@@ -164,6 +177,180 @@ TEST_F(VornhostTest, DemoRendersTheGrooveAtEachValue) {
     EXPECT_GT(largestDifference(input, read(path("demo/vorn-100.wav"))), 0.01f);
     EXPECT_TRUE(exists(path("demo/vorn-25.wav")));
     EXPECT_EQ(run(demo).code, 3) << "a second run needs --force";
+}
+
+TEST_F(VornhostTest, TypedValuesAreNumbersWithPointOrCommaAndClampsAreReported) {
+    const std::string in = writeTone("in.wav", 2, 48000, 0.05);
+    const struct {
+        std::string setting;
+        std::string shown;
+        std::string warning;  // "" for none
+    } cases[] = {
+        {"Volume=-3,5", "Volume = -3.5 dB", ""},
+        {"Volume=-3,5 dB", "Volume = -3.5 dB", ""},
+        {"Vorn=+80%", "Vorn = 80 %", ""},
+        {"Vorn=150", "Vorn = 100 %",
+         "Vorn = 150 lies beyond its range, 0 % to 100 %; 'Vorn Out' set it to 100 %"},
+        {"Vorn=1e30", "Vorn = 100 %", "Vorn = 1e30 lies beyond its range"},
+        {"Volume=-40", "Volume = -12.0 dB",
+         "Volume = -40 lies beyond its range, -12.0 dB to 6.0 dB; 'Vorn Out' set it to -12.0 dB"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult result =
+            run({"render", kPlugin, in, path("out.wav"), "--param", c.setting, "--force"});
+        ASSERT_EQ(result.code, 0) << c.setting << ": " << result.err;
+        EXPECT_NE(result.out.find(c.shown), std::string::npos) << c.setting << "\n" << result.out;
+        if (c.warning.empty()) {
+            EXPECT_EQ(result.err, "") << c.setting;
+        } else {
+            EXPECT_NE(result.err.find("vornhost: warning: " + c.warning), std::string::npos)
+                << c.setting << "\n"
+                << result.err;
+        }
+    }
+}
+
+TEST_F(VornhostTest, StateFilesNameThePluginAndBareChunksStillLoad) {
+    const std::string in = writeTone("in.wav", 2, 48000, 0.1, 0.8);
+    const std::string state = path("vorn.state");
+    ASSERT_EQ(run({"render", kPlugin, in, path("a.wav"), "--param", "Vorn=90", "--state-out", state}).code,
+              0);
+    std::ifstream stream(state, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const std::string header = "vornhost state 1\nunique-id 1416705914\nname Vorn Out\n\n";
+    ASSERT_EQ(bytes.substr(0, header.size()), header);
+    // As vornhost wrote state files before they named the plug-in.
+    const std::string bare = writeText("bare.state", bytes.substr(header.size()));
+    const CommandResult result = run({"render", kPlugin, in, path("b.wav"), "--state-in", bare});
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_NE(result.err.find("does not say which plug-in saved it"), std::string::npos) << result.err;
+    EXPECT_EQ(largestDifference(read(path("a.wav")), read(path("b.wav"))), 0.0f);
+}
+
+TEST_F(VornhostTest, CutShortInputsAreRenderedWithAWarning) {
+    const std::string wav = writeTone("in.wav", 2, 48000, 0.5);
+    ASSERT_EQ(run({"render", kPlugin, wav, path("in.flac"), "--program", "No Vorn"}).code, 0);
+    for (const std::string& file : {wav, path("in.flac")}) {
+        std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+        const CommandResult result = run({"render", kPlugin, file, path("out.wav"), "--force"});
+        EXPECT_EQ(result.code, 0) << file << ": " << result.err;
+        EXPECT_NE(result.err.find("vornhost: warning: '" + file +
+                                  "' is cut short: its header declares 24000 frames (0.50 s), but only "),
+                  std::string::npos)
+            << result.err;
+        EXPECT_LT(read(path("out.wav")).frames(), 24000u) << file;
+    }
+}
+
+// The sample peak in the row of a levels table that starts with `label`, or of
+// `measure`'s row for a file, after the column of channels.
+double peakIn(const std::string& table, const std::string& label) {
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word != label && line.find(label) == std::string::npos) continue;
+        if (word != label)
+            while (words >> word && word != "ch") continue;
+        double peak = 0.0;
+        if (words >> peak) return peak;
+    }
+    return HUGE_VAL;
+}
+
+TEST_F(VornhostTest, ClippedOutputsAreShownAsWrittenWithAdviceForTheFormat) {
+    const std::string in = writeTone("in.wav", 2, 48000, 0.2, 0.9);
+    const struct {
+        std::string name;
+        std::vector<std::string> bits;
+        std::string advice;
+    } cases[] = {
+        {"out.wav", {"--bits", "16"}, "; use --bits 32f to keep them"},
+        {"out.flac", {}, "; this format holds nothing beyond full scale: render to .wav to keep them"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"render",  kPlugin,    in,        path(c.name),
+                                         "--param", "Vorn=100", "--param", "Volume=6"};
+        args.insert(args.end(), c.bits.begin(), c.bits.end());
+        const CommandResult result = run(args);
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_NE(result.err.find("dBFS: "), std::string::npos) << result.err;
+        EXPECT_NE(
+            result.err.find(" samples beyond full scale were clipped in '" + path(c.name) + "'" + c.advice),
+            std::string::npos)
+            << result.err;
+        const CommandResult measured = run({"measure", path(c.name)});
+        ASSERT_EQ(measured.code, 0) << measured.err;
+        EXPECT_NEAR(peakIn(result.out, "output"), peakIn(measured.out, c.name), 0.01)
+            << result.out << measured.out;
+    }
+}
+
+TEST_F(VornhostTest, ForceKeepsPermissionsAndWritesThroughLinks) {
+    const std::string in = writeTone("in.wav", 2, 48000, 0.1);
+    const std::string out = writeTone("out.wav", 2, 48000, 0.2);
+    ASSERT_EQ(chmod(out.c_str(), 0600), 0);
+    ASSERT_EQ(run({"render", kPlugin, in, out, "--force"}).code, 0);
+    struct stat status {};
+    ASSERT_EQ(stat(out.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(read(out).frames(), 4800u);
+
+    std::filesystem::create_directory(path("takes"));
+    const std::string target = writeTone("takes/take.wav", 2, 48000, 0.2);
+    std::filesystem::create_symlink("takes/take.wav", path("link.wav"));
+    EXPECT_EQ(run({"render", kPlugin, in, path("link.wav")}).code, 3) << "a link is an existing output";
+    ASSERT_EQ(run({"render", kPlugin, in, path("link.wav"), "--force"}).code, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link.wav")));
+    EXPECT_EQ(read(target).frames(), 4800u);
+
+    std::filesystem::create_symlink("takes/missing.wav", path("dangling.wav"));
+    const CommandResult dangling = run({"render", kPlugin, in, path("dangling.wav"), "--force"});
+    EXPECT_EQ(dangling.code, 3);
+    EXPECT_NE(dangling.err.find("'" + path("dangling.wav") + "' is a symbolic link to a missing file"),
+              std::string::npos)
+        << dangling.err;
+    EXPECT_FALSE(exists(path("takes/missing.wav")));
+}
+
+TEST_F(VornhostTest, AStateFileThatCannotBeWrittenSaysWhy) {
+    const std::string in = writeTone("in.wav", 2, 48000, 0.1);
+    // Where its temporary file would go, a directory stands.
+    std::filesystem::create_directory(path("s.state.vornhost-partial"));
+    const CommandResult result =
+        run({"render", kPlugin, in, path("out.wav"), "--state-out", path("s.state")});
+    EXPECT_EQ(result.code, 3);
+    EXPECT_NE(result.err.find("to write state file '" + path("s.state") + "': File exists"),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(exists(path("out.wav")));
+}
+
+TEST_F(VornhostTest, AnInterruptedRenderLeavesNoPartialFile) {
+#if !defined(__x86_64__)
+    GTEST_SKIP()
+        << "qemu-user, which runs the ARM tests, hangs in fork(); the signal handling is the same code";
+#endif
+    const std::string in = writeTone("in.wav", 2, 48000, 0.1);
+    const std::string out = path("out.wav");
+    const std::string partial = out + ".vornhost-partial";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // An hour of tail: far longer than the test waits.
+        _exit(run({"render", kPlugin, in, out, "--tail", "3600"}).code);
+    }
+    for (int i = 0; i < 1000 && !exists(partial); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(exists(partial)) << "the render began";
+    kill(child, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT)
+        << "ended by the signal, status " << status;
+    EXPECT_FALSE(exists(partial));
+    EXPECT_FALSE(exists(out));
 }
 
 }  // namespace

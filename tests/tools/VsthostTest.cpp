@@ -1,8 +1,13 @@
 // The host-side library against small fake plug-ins: how it finds the entry,
 // what it says when loading fails, what the host callback records and answers,
 // and that the wrappers reach the plug-in's routines.
+#include <elf.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +23,13 @@ using vsthost::LoadError;
 using vsthost::OfflineProcessor;
 
 namespace {
+
+// A machine that is not this one, as e_machine's low byte (little-endian on every target).
+#if defined(__x86_64__)
+constexpr unsigned char kOtherMachine = EM_AARCH64;
+#else
+constexpr unsigned char kOtherMachine = EM_X86_64;
+#endif
 
 // The message of the LoadError that loading and instantiating `path` throws.
 std::string loadFailure(const std::string& path) {
@@ -55,6 +67,81 @@ TEST(Library, LoadFailuresNameTheFileAndTheCause) {
             EXPECT_NE(message.find(fragment), std::string::npos) << c.path << ": " << message;
         }
     }
+}
+
+// A scratch directory, removed afterwards, with files made from a plug-in's bytes.
+class PluginFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vsthost-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        std::ifstream in(FAKE_PLUGIN, std::ios::binary);
+        bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes_.size(), 4096u);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string write(const std::string& name, const std::vector<char>& bytes) const {
+        const std::string path = dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    // The plug-in's first `size` bytes.
+    std::vector<char> cut(size_t size) const { return {bytes_.begin(), bytes_.begin() + size}; }
+    // The plug-in with one byte of its ELF header changed.
+    std::vector<char> patched(size_t offset, unsigned char value) const {
+        std::vector<char> bytes = bytes_;
+        bytes[offset] = static_cast<char>(value);
+        return bytes;
+    }
+
+    std::string dir_;
+    std::vector<char> bytes_;
+};
+
+TEST_F(PluginFiles, FilesTheLoaderWouldCrashOnOrMisreadAreRefusedWithTheReason) {
+    const size_t machineOffset = offsetof(Elf64_Ehdr, e_machine);
+    const size_t typeOffset = offsetof(Elf64_Ehdr, e_type);
+    const unsigned char otherClass = sizeof(void*) == 8 ? ELFCLASS32 : ELFCLASS64;
+    struct Case {
+        std::string name;
+        std::vector<char> bytes;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"half.so", cut(bytes_.size() / 2), "the file is cut short (an interrupted copy?): it has "},
+        {"one-byte-short.so", cut(bytes_.size() - 1), "but its section headers reach to byte"},
+        {"header-only.so", cut(64), "but its program headers reach to byte"},
+        {"ident-only.so", cut(EI_NIDENT), "it has 16 bytes"},
+        {"text.so", {'n', 'o', 't', ' ', 'E', 'L', 'F', '\n'}, "it is not an ELF file"},
+        {"empty.so", {}, "it is not an ELF file"},
+        {"other-machine.so", patched(machineOffset, kOtherMachine), "it is built for "},
+        {"other-class.so", patched(EI_CLASS, otherClass), " file; this host is "},
+        {"executable.so", patched(typeOffset, ET_EXEC), "it is an ELF file but not a shared object (type 2)"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = write(c.name, c.bytes);
+        const std::string message = loadFailure(path);
+        EXPECT_EQ(message.rfind(path + ": cannot load the plug-in: ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << c.name << ": " << message;
+    }
+    EXPECT_EQ(loadFailure(write("whole.so", bytes_)), "no error");
+}
+
+TEST_F(PluginFiles, NamesWithoutASlashAreFilesNotLibrariesOnTheSearchPath) {
+    const std::string home = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    // "libz.so.1" is also the system's zlib, which the search path would find first.
+    for (const std::string name : {"fake.so", "libz.so.1"}) {
+        write(name, bytes_);
+        try {
+            EXPECT_EQ(Library(name).instantiate().effectName(), "Fake") << name;
+        } catch (const LoadError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    std::filesystem::current_path(home);
 }
 
 TEST(HostCallbackLog, RecordsCallsDuringTheEntryAndAfterwards) {

@@ -113,7 +113,8 @@ ParamSetting parseParamSetting(const std::string& option, const std::string& tex
     const size_t equals = text.find('=');
     if (equals == std::string::npos || equals == 0)
         throw usageError(option + " takes NAME_OR_INDEX=VALUE, not '" + text + "'");
-    ParamSetting setting{text.substr(0, equals), text.substr(equals + 1), option == "--param-norm"};
+    ParamSetting setting{text.substr(0, equals), text.substr(equals + 1), option == "--param-norm",
+                         "--param-norm"};
     if (setting.normalized) parseNumber(option + " " + setting.key, setting.value, 0.0, 1.0);
     return setting;
 }
@@ -132,6 +133,9 @@ RenderOptions renderOptions(const Parsed& parsed) {
     options.stateIn = parsed.last("--state-in");
     options.stateOut = parsed.last("--state-out");
     options.force = parsed.has("--force");
+    options.forceState = parsed.has("--force-state");
+    if (options.forceState && !options.stateIn)
+        throw usageError("--force-state needs --state-in, the state it lets in");
     // Both kinds in the order typed, so that a later setting of the same parameter wins.
     for (const auto& [name, value] : parsed.options) {
         if (name == "--param" || name == "--param-norm")
@@ -197,7 +201,7 @@ Command parseCommandLine(const std::vector<std::string>& args) {
         const Grammar grammar{{"PLUGIN.so", "IN", "OUT"},
                               {"--block", "--param", "--param-norm", "--program", "--state-in", "--state-out",
                                "--tail", "--bits"},
-                              {"--force"}};
+                              {"--force", "--force-state"}};
         return renderOptions(parse(command, rest, grammar));
     }
     if (command == "measure") {
@@ -215,7 +219,7 @@ Command parseCommandLine(const std::vector<std::string>& args) {
     }
     if (command == "compare") {
         const Parsed parsed = parse(command, rest, {{"A", "B"}, {"--tolerance"}, {}});
-        CompareOptions options{parsed.positionals[0], parsed.positionals[1], std::nullopt};
+        CompareOptions options{parsed.positionals[0], parsed.positionals[1]};
         if (auto tolerance = parsed.last("--tolerance"))
             options.tolerance = parseNumber("--tolerance", *tolerance, 0.0, HUGE_VAL);
         return options;
@@ -232,18 +236,20 @@ const char* usageText() {
     return R"(usage: vornhost COMMAND ...
 
   info PLUGIN.so [--json]
-      identity, channels, flags, parameters and programs of a VST 2 plug-in
+      identity, channels, flags, parameters (value and range) and programs of a VST 2 plug-in
   render PLUGIN.so IN OUT [options]
       process an audio file through the plug-in at the file's sample rate
       --block N                      frames per processing call (default 512)
       --param NAME_OR_INDEX=VALUE    set a parameter from text, as typed into a host
+                                     (a number with a point or a comma, its unit optional)
       --param-norm NAME_OR_INDEX=X   set a parameter to a normalised value from 0 to 1
       --program N_OR_NAME            select a program (before --param settings)
-      --state-in FILE                restore the plug-in's state chunk (before --program)
-      --state-out FILE               save the plug-in's state chunk after rendering
+      --state-in FILE                restore the plug-in's state (before --program)
+      --force-state                  restore it even when another plug-in saved it
+      --state-out FILE               save the plug-in's state, with its ID and name, after rendering
       --tail SECONDS                 render this much silence after the input (default 0)
       --bits 16|24|32f               sample format of OUT (default 32-bit float, 24 for .flac)
-      --force                        replace existing output files
+      --force                        replace existing output files (a link: the file it points to)
       OUT's format follows its extension: .wav .w64 .rf64 .aif .aiff .caf .au .flac .ogg
   measure FILE...
       sample peak, true peak, RMS and integrated loudness (EBU R128) of audio files
@@ -251,7 +257,8 @@ const char* usageText() {
       synthesise a 10 s test groove into DIR and render it with the parameter at
       each value (text, as typed into a host), into NAME-VALUE.wav
   compare A B [--tolerance X]
-      largest sample difference between two audio files of the same shape
+      largest sample difference between two audio files of the same shape;
+      they match when it is at most X (default 0: identical)
   analyze PLUGIN.so --out DIR [options]
       measure an effect at 48 kHz (one signal into every input, the first output)
       and draw its small-signal response, its transfer curve at 1 kHz and the
@@ -262,9 +269,9 @@ const char* usageText() {
       --harmonics-at VALUE           the setting for the spectrum (default: the last value)
       --force                        replace existing output files
 
-exit status: 0 done, 1 failed or differs beyond the tolerance, 2 bad command line,
-3 a file cannot be read or may not be written, 4 not a loadable VST 2 plug-in,
-5 the plug-in refused a parameter, program, state, channel layout or sample rate
+exit status: 0 done, 1 failed or differs beyond the tolerance, 2 bad command line or
+value, 3 a file cannot be read or used, or may not be written, 4 not a loadable VST 2
+plug-in for this machine, 5 the plug-in refused a parameter, program, state or channel layout
 )";
 }
 

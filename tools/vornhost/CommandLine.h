@@ -24,6 +24,7 @@ struct ParamSetting {
     std::string key;
     std::string value;
     bool normalized = false;
+    std::string normalizedOption;  // the command's option for normalised values, for hints; "" if none
 };
 
 struct RenderOptions {
@@ -38,6 +39,7 @@ struct RenderOptions {
     double tailSeconds = 0.0;
     SampleBits bits = SampleBits::Default;
     bool force = false;
+    bool forceState = false;  // load a state file saved from another plug-in
 };
 
 struct MeasureOptions {
@@ -57,7 +59,7 @@ struct DemoOptions {
 struct CompareOptions {
     std::string first;
     std::string second;
-    std::optional<double> tolerance;
+    double tolerance = 0.0;  // the largest difference that still counts as a match
 };
 
 // One parameter set to each of `values` in turn (text as typed into a host, or

@@ -45,13 +45,18 @@ struct RenderReport {
     int64_t inputFrames = 0;
     int64_t tailFrames = 0;
     double wallSeconds = 0.0;
-    bool clipped = false;  // an integer output format clipped samples beyond full scale
+    int64_t clippedSamples = 0;         // beyond full scale, clipped by an integer output format
+    double unclippedPeak = 0.0;         // the output's sample peak before that, when clipping
+    std::vector<std::string> warnings;  // what the user should know about the result
     Levels input;
     Levels output;
 };
 
 // Renders as `options` say, without printing; throws ToolError.
 RenderReport render(const RenderOptions& options, bool progress);
+
+// Each of `warnings` on a line of its own, as vornhost's.
+void printWarnings(std::ostream& err, const std::vector<std::string>& warnings);
 
 // A table of levels: one row per item, the label first and the file last.
 struct LevelsRow {

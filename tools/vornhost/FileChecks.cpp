@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "PartialFile.h"
 #include "ToolError.h"
 
 namespace vornhost {
@@ -65,27 +65,10 @@ std::vector<uint8_t> readWholeFile(const std::string& path, const std::string& r
     return bytes;
 }
 
-std::string partialPath(const std::string& path) {
-    return path + ".vornhost-partial";
-}
-
-void commitPartial(const std::string& path, const std::string& role) {
-    if (std::rename(partialPath(path).c_str(), path.c_str()) != 0)
-        throw fileError("cannot write " + quoted(role, path) + ": " + std::strerror(errno));
-}
-
 void writeWholeFile(const std::string& path, const std::string& role, const std::vector<uint8_t>& bytes) {
-    const std::string partial = partialPath(path);
-    {
-        std::ofstream stream(partial, std::ios::binary | std::ios::trunc);
-        stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        stream.close();
-        if (!stream) {
-            std::remove(partial.c_str());
-            throw fileError("cannot write " + quoted(role, path));
-        }
-    }
-    commitPartial(path, role);
+    PartialFile file(path, role);
+    file.write(bytes.data(), bytes.size());
+    file.commit();
 }
 
 }  // namespace vornhost

@@ -21,13 +21,7 @@ void requireFreeOutput(const std::string& path, const std::string& role, bool fo
 
 std::vector<uint8_t> readWholeFile(const std::string& path, const std::string& role);
 
-// Writes through a temporary file beside `path` and renames it over `path`.
+// Writes `bytes` as a PartialFile: complete or not at all.
 void writeWholeFile(const std::string& path, const std::string& role, const std::vector<uint8_t>& bytes);
-
-// The temporary name an output is written under until it is complete.
-std::string partialPath(const std::string& path);
-
-// Renames a complete temporary output over its final path.
-void commitPartial(const std::string& path, const std::string& role);
 
 }  // namespace vornhost

@@ -2,22 +2,33 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "FileChecks.h"
+#include "StateFile.h"
 #include "ToolError.h"
-#include "vsthost/Library.h"
 
 namespace vornhost {
 
 namespace {
 
-vsthost::Instance instantiate(const std::string& path, std::string& entryName) {
+vsthost::Library load(const std::string& path) {
     requireReadableFile(path, "plug-in");
     try {
-        const vsthost::Library library(path);
-        entryName = library.entryName();
-        return library.instantiate();
+        return vsthost::Library(path);
+    } catch (const vsthost::LoadError& error) {
+        throw ToolError(ExitCode::PluginLoad, error.what());
+    }
+}
+
+// An instance, opened (effOpen).
+vsthost::Instance instantiate(const vsthost::Library& library) {
+    try {
+        vsthost::Instance instance = library.instantiate();
+        instance.dispatch(effOpen);
+        return instance;
     } catch (const vsthost::LoadError& error) {
         throw ToolError(ExitCode::PluginLoad, error.what());
     }
@@ -72,6 +83,13 @@ int32_t find(const std::string& key, const std::vector<std::string>& names, cons
                     plugin + " has no " + what + " called '" + key + "'; it has " + listed(names));
 }
 
+// The number a range's end shows, or `open` when it shows none ("Off"): the
+// range is then open on that side.
+double endValue(const std::string& end, double open) {
+    const std::optional<TypedNumber> number = readTypedNumber(end);
+    return number && !std::isnan(number->value) ? number->value : open;
+}
+
 }  // namespace
 
 std::string trimmed(const std::string& text) {
@@ -80,8 +98,14 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-LoadedPlugin::LoadedPlugin(const std::string& path) : path_(path), instance_(instantiate(path, entryName_)) {
-    instance_.dispatch(effOpen);
+std::string valueText(const vsthost::Instance& instance, int32_t index) {
+    const std::string display = trimmed(instance.parameterDisplay(index));
+    const std::string label = trimmed(instance.parameterLabel(index));
+    return label.empty() ? display : display + " " + label;
+}
+
+LoadedPlugin::LoadedPlugin(const std::string& path)
+    : path_(path), library_(load(path)), instance_(instantiate(library_)) {
     label_ = instance_.effectName();
     if (label_.empty()) label_ = path.substr(path.find_last_of('/') + 1);
     label_ = "'" + label_ + "'";
@@ -99,26 +123,74 @@ int32_t LoadedPlugin::findProgram(const std::string& key) const {
     return find(key, names, "program", label_);
 }
 
-int32_t LoadedPlugin::apply(const ParamSetting& setting) {
-    const int32_t index = findParameter(setting.key);
-    if (setting.normalized) {
-        instance_.setParameter(index, std::strtof(setting.value.c_str(), nullptr));
-        return index;
-    }
-    if (!instance_.setParameterText(index, setting.value)) {
-        throw ToolError(
-            ExitCode::PluginRefused,
-            label_ + " rejected the value '" + setting.value + "' for parameter '" +
-                instance_.parameterName(index) +
-                "' (some plug-ins take no values as text: --param-norm sets a value from 0 to 1)");
-    }
-    return index;
+PluginIdentity LoadedPlugin::identity() const {
+    return {instance_.effect().uniqueID, stateFileName(instance_.effectName())};
 }
 
-std::string LoadedPlugin::valueText(int32_t index) const {
-    const std::string display = trimmed(instance_.parameterDisplay(index));
+std::vector<ParameterRange> LoadedPlugin::ranges() const {
+    const vsthost::Instance scratch = instantiate(library_);
+    std::vector<ParameterRange> ranges;
+    for (int32_t i = 0; i < scratch.numParams(); ++i) {
+        scratch.setParameter(i, 0.0f);
+        const std::string atZero = vornhost::valueText(scratch, i);
+        scratch.setParameter(i, 1.0f);
+        ranges.push_back({atZero, vornhost::valueText(scratch, i)});
+    }
+    return ranges;
+}
+
+AppliedSetting LoadedPlugin::apply(const ParamSetting& setting) {
+    const int32_t index = findParameter(setting.key);
+    const std::string name = instance_.parameterName(index);
+    if (setting.normalized) {
+        instance_.setParameter(index, std::strtof(setting.value.c_str(), nullptr));
+        return {index, ""};
+    }
+    const std::optional<TypedNumber> number = readTypedNumber(setting.value);
+    if (number) requireValueOnly(*number, setting.value, name, index);
+    if (!instance_.setParameterText(index, number ? number->text : setting.value)) {
+        std::string hint;
+        if (!setting.normalizedOption.empty())
+            hint = " (some plug-ins take no values as text: " + setting.normalizedOption +
+                   " sets a value from 0 to 1)";
+        throw ToolError(ExitCode::PluginRefused, label_ + " rejected the value '" + setting.value +
+                                                     "' for parameter '" + name + "'" + hint);
+    }
+    if (!number) return {index, ""};
+    const ParameterRange range = ranges()[index];
+    const double atZero = endValue(range.atZero, -HUGE_VAL), atOne = endValue(range.atOne, HUGE_VAL);
+    if (number->value >= std::fmin(atZero, atOne) && number->value <= std::fmax(atZero, atOne))
+        return {index, ""};
+    return {index, name + " = " + setting.value + " lies beyond its range, " + range.atZero + " to " +
+                       range.atOne + "; " + label_ + " set it to " + valueText(index)};
+}
+
+void LoadedPlugin::requireValueOnly(const TypedNumber& number, const std::string& typed,
+                                    const std::string& name, int32_t index) const {
+    if (!std::isfinite(number.value))
+        throw usageError("the value '" + typed + "' for parameter '" + name + "' is not a finite number");
+    if (number.unit.empty()) return;
     const std::string label = trimmed(instance_.parameterLabel(index));
-    return label.empty() ? display : display + " " + label;
+    const std::optional<TypedNumber> shown = readTypedNumber(instance_.parameterDisplay(index));
+    if (equalIgnoringCase(number.unit, label) || (shown && equalIgnoringCase(number.unit, shown->unit)))
+        return;
+    const std::string unit = label.empty() && shown ? shown->unit : label;
+    throw usageError("the value '" + typed + "' for parameter '" + name + "' has '" + number.unit +
+                     "' after the number; give a number" +
+                     (unit.empty() ? "" : ", with its unit '" + unit + "' if you like"));
+}
+
+void LoadedPlugin::requireChannels(int channels, const std::string& source) const {
+    if (instance_.numInputs() < 1 || instance_.numOutputs() < 1) {
+        throw ToolError(ExitCode::PluginRefused,
+                        label_ + " has " + std::to_string(instance_.numInputs()) + " audio inputs and " +
+                            std::to_string(instance_.numOutputs()) + " outputs; it cannot process " + source);
+    }
+    if (channels != 1 && channels != instance_.numInputs()) {
+        throw ToolError(ExitCode::PluginRefused,
+                        source + " has " + std::to_string(channels) + " channels, but " + label_ + " takes " +
+                            std::to_string(instance_.numInputs()) + " (or a mono file)");
+    }
 }
 
 void LoadedPlugin::requireChunks(const std::string& option) const {

@@ -4,10 +4,25 @@
 
 #include <cstdio>
 
+#include "vsthost/ElfCheck.h"
+
 namespace vsthost {
 
+namespace {
+
+// dlopen looks a name without a slash up in the library search path, where
+// "vornout.so" is not found and "libz.so.1" is the system's; a plug-in path
+// always names a file.
+std::string filePath(const std::string& path) {
+    return path.find('/') == std::string::npos ? "./" + path : path;
+}
+
+}  // namespace
+
 Library::Library(const std::string& path) : path_(path) {
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string problem = elfProblem(path);
+    if (!problem.empty()) throw LoadError(path + ": cannot load the plug-in: " + problem);
+    void* handle = dlopen(filePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* reason = dlerror();
         throw LoadError(path + ": cannot load the plug-in: " + (reason ? reason : "dlopen failed"));

@@ -22,8 +22,10 @@ public:
 
 class Library {
 public:
-    // Loads the file (RTLD_NOW | RTLD_LOCAL) and finds its entry. Throws LoadError
-    // when dlopen fails or neither entry symbol is exported.
+    // Checks the file (elfProblem), loads it (RTLD_NOW | RTLD_LOCAL) and finds its
+    // entry. `path` names a file even without a slash. Throws LoadError when the
+    // file is not a shared object for this machine, dlopen fails or neither entry
+    // symbol is exported.
     explicit Library(const std::string& path);
 
     // The path as given.

@@ -29,7 +29,9 @@ EffectProbe::EffectProbe(const std::string& plugin, const std::optional<ParamSet
       settingText_("as loaded"),
       processor_(requireEffect(plugin_), kSampleRate, kBlockSize) {
     if (setting) {
-        const int32_t index = plugin_.apply(*setting);
+        const AppliedSetting applied = plugin_.apply(*setting);
+        const int32_t index = applied.index;
+        clampNote_ = applied.clampNote;
         settingText_ = trimmed(plugin_.instance().parameterName(index)) + " " + plugin_.valueText(index);
     }
     processor_.start();

@@ -32,6 +32,8 @@ public:
     const std::string& label() const { return plugin_.label(); }
     // The setting as a host shows it, e.g. "Vorn 50 %", or "as loaded" without one.
     const std::string& settingText() const { return settingText_; }
+    // What the plug-in made of a setting beyond the parameter's range; "" if none.
+    const std::string& clampNote() const { return clampNote_; }
     int numInputs() const { return plugin_.instance().numInputs(); }
     int numOutputs() const { return plugin_.instance().numOutputs(); }
 
@@ -43,6 +45,7 @@ public:
 private:
     LoadedPlugin plugin_;
     std::string settingText_;
+    std::string clampNote_;
     vsthost::OfflineProcessor processor_;  // switches the plug-in off when the probe goes
 };
 

@@ -21,6 +21,10 @@ public:
     int sampleRate() const { return info_.samplerate; }
     int channels() const { return info_.channels; }
     int64_t frames() const { return info_.frames; }
+    // The frames the header declares, which is more than frames() or than
+    // read() gives when the file was cut short (an interrupted copy or
+    // download); libsndfile reads only what is there.
+    int64_t declaredFrames() const { return declaredFrames_; }
 
     // Reads up to `frames` frames into `interleaved`; returns how many were read,
     // 0 at the end of the file.
@@ -34,6 +38,7 @@ private:
     std::string path_;
     SF_INFO info_{};
     std::unique_ptr<SNDFILE, Closer> file_;
+    int64_t declaredFrames_ = 0;
 };
 
 }  // namespace vornhost

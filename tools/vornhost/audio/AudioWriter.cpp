@@ -1,13 +1,11 @@
 #include "audio/AudioWriter.h"
 
-#include <cstdio>
-
-#include "FileChecks.h"
 #include "ToolError.h"
 
 namespace vornhost {
 
-AudioWriter::AudioWriter(const std::string& path, int format, int sampleRate, int channels) : path_(path) {
+AudioWriter::AudioWriter(const std::string& path, int format, int sampleRate, int channels)
+    : path_(path), partial_(path, "output file") {
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = channels;
@@ -16,18 +14,12 @@ AudioWriter::AudioWriter(const std::string& path, int format, int sampleRate, in
         throw fileError("cannot write '" + path + "' in that format with " + std::to_string(channels) +
                         " channels at " + std::to_string(sampleRate) + " Hz");
     }
-    file_.reset(sf_open(partialPath(path).c_str(), SFM_WRITE, &info));
+    file_.reset(sf_open_fd(partial_.fd(), SFM_WRITE, &info, SF_FALSE));
     if (!file_) throw fileError("cannot create output file '" + path + "': " + sf_strerror(nullptr));
     // Integer formats clip at full scale instead of wrapping around.
     sf_command(file_.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
     // The PEAK chunk carries a time stamp; without it the same render gives the same bytes.
     sf_command(file_.get(), SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
-}
-
-AudioWriter::~AudioWriter() {
-    if (committed_) return;
-    file_.reset();
-    std::remove(partialPath(path_).c_str());
 }
 
 void AudioWriter::write(const float* interleaved, size_t frames) {
@@ -39,8 +31,7 @@ void AudioWriter::write(const float* interleaved, size_t frames) {
 void AudioWriter::commit() {
     if (sf_close(file_.release()) != 0)
         throw ToolError(ExitCode::Failure, "finishing '" + path_ + "' failed");
-    commitPartial(path_, "output file");
-    committed_ = true;
+    partial_.commit();
 }
 
 }  // namespace vornhost

@@ -1,6 +1,6 @@
-// Writes interleaved float frames to an audio file. The file is written under
-// a temporary name and only takes its final name when commit() succeeds, so a
-// failed render never leaves a half file or replaces a good one.
+// Writes interleaved float frames to an audio file, as a PartialFile: it only
+// takes its final name when commit() succeeds, so a failed render never leaves
+// a half file or replaces a good one.
 #pragma once
 
 #include <sndfile.h>
@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "PartialFile.h"
+
 namespace vornhost {
 
 class AudioWriter {
@@ -16,8 +18,6 @@ public:
     // `format` is a libsndfile format word (see outputFormatFor). Throws a file
     // ToolError when the file cannot be created.
     AudioWriter(const std::string& path, int format, int sampleRate, int channels);
-    // Removes the temporary file unless commit() ran.
-    ~AudioWriter();
     AudioWriter(const AudioWriter&) = delete;
     AudioWriter& operator=(const AudioWriter&) = delete;
 
@@ -31,8 +31,8 @@ private:
     };
 
     std::string path_;
+    PartialFile partial_;  // removed unless commit() runs
     std::unique_ptr<SNDFILE, Closer> file_;
-    bool committed_ = false;
 };
 
 }  // namespace vornhost

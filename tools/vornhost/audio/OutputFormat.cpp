@@ -79,4 +79,10 @@ bool isIntegerFormat(int format) {
     return subtype == SF_FORMAT_PCM_16 || subtype == SF_FORMAT_PCM_24;
 }
 
+bool containerHoldsFloat(int format) {
+    const int major = format & SF_FORMAT_TYPEMASK;
+    return std::any_of(std::begin(kContainers), std::end(kContainers),
+                       [&](const Container& c) { return c.major == major && c.holdsFloat; });
+}
+
 }  // namespace vornhost

@@ -18,4 +18,7 @@ int outputFormatFor(const std::string& path, SampleBits bits);
 // True when the format stores integers, which clip at full scale.
 bool isIntegerFormat(int format);
 
+// True when the format's container can hold 32-bit float samples (--bits 32f).
+bool containerHoldsFloat(int format);
+
 }  // namespace vornhost

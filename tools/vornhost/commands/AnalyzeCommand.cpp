@@ -203,6 +203,25 @@ void printSummary(std::ostream& out, const EffectProbe& probe, const std::vector
 }  // namespace
 
 int runAnalyze(const AnalyzeOptions& options, Console& console) {
+    std::vector<std::optional<ParamSetting>> settings;
+    for (const std::string& value : options.values)
+        settings.push_back(ParamSetting{*options.param, value, options.normalized, "--values-norm"});
+    if (settings.empty()) settings.push_back(std::nullopt);
+    std::optional<ParamSetting> harmonicsSetting = settings.back();
+    if (options.harmonicsAt)
+        harmonicsSetting =
+            ParamSetting{*options.param, *options.harmonicsAt, options.normalized, "--values-norm"};
+
+    // What the plug-in will refuse, found before anything is written.
+    std::vector<std::string> warnings;
+    for (const std::optional<ParamSetting>& setting : settings) {
+        const EffectProbe probe(options.plugin, setting);
+        if (!probe.clampNote().empty()) warnings.push_back(probe.clampNote());
+    }
+    if (options.harmonicsAt) {
+        const EffectProbe probe(options.plugin, harmonicsSetting);
+        if (!probe.clampNote().empty()) warnings.push_back(probe.clampNote());
+    }
     std::error_code error;
     std::filesystem::create_directories(options.directory, error);
     if (error) throw fileError("cannot create the directory '" + options.directory + "': " + error.message());
@@ -210,14 +229,7 @@ int runAnalyze(const AnalyzeOptions& options, Console& console) {
         for (const std::string& file : chartFiles(name))
             requireFreeOutput(options.directory + "/" + file, "output file", options.force, {options.plugin});
     }
-
-    std::vector<std::optional<ParamSetting>> settings;
-    for (const std::string& value : options.values)
-        settings.push_back(ParamSetting{*options.param, value, options.normalized});
-    if (settings.empty()) settings.push_back(std::nullopt);
-    std::optional<ParamSetting> harmonicsSetting = settings.back();
-    if (options.harmonicsAt)
-        harmonicsSetting = ParamSetting{*options.param, *options.harmonicsAt, options.normalized};
+    printWarnings(console.err, warnings);
 
     // Every measurement from a freshly loaded and switched-on instance.
     std::vector<Measured> measured;

@@ -53,12 +53,8 @@ int runCompare(const CompareOptions& options, Console& console) {
                   static_cast<double>(worstFrame) / first.sampleRate(), worstChannel + 1,
                   static_cast<long long>(frame));
     console.out << "'" << options.first << "' vs '" << options.second << "': " << line;
-    if (!options.tolerance) {
-        console.out << "\n";
-        return 0;
-    }
-    const bool within = worst <= *options.tolerance;
-    console.out << (within ? ", within " : ", BEYOND ") << "tolerance " << *options.tolerance << "\n";
+    const bool within = worst <= options.tolerance;
+    console.out << (within ? ", within " : ", BEYOND ") << "tolerance " << options.tolerance << "\n";
     return within ? 0 : static_cast<int>(ExitCode::Failure);
 }
 

@@ -30,6 +30,12 @@ std::string fileNamePart(const std::string& text) {
 }  // namespace
 
 int runDemo(const DemoOptions& options, Console& console) {
+    {
+        // What the plug-in will refuse, found before anything is written.
+        LoadedPlugin plugin(options.plugin);
+        plugin.requireChannels(kDemoChannels, "the demo's stereo groove");
+        for (const std::string& value : options.values) plugin.apply({options.param, value, false, ""});
+    }
     std::error_code error;
     std::filesystem::create_directories(options.directory, error);
     if (error) throw fileError("cannot create the directory '" + options.directory + "': " + error.message());
@@ -51,15 +57,17 @@ int runDemo(const DemoOptions& options, Console& console) {
 
     std::vector<LevelsRow> rows{{"input", inputMeter.result(), input}};
     std::string plugin;
+    std::vector<std::string> warnings;
     for (size_t i = 0; i < outputs.size(); ++i) {
         RenderOptions render;
         render.plugin = options.plugin;
         render.input = input;
         render.output = outputs[i];
-        render.params.push_back({options.param, options.values[i], false});
+        render.params.push_back({options.param, options.values[i], false, ""});
         render.force = options.force;
         const RenderReport report = vornhost::render(render, false);
         plugin = report.plugin;
+        warnings.insert(warnings.end(), report.warnings.begin(), report.warnings.end());
         const ShownSetting& shown = report.settings.back();
         rows.push_back({trimmed(shown.name) + " " + shown.value, report.output, outputs[i]});
     }
@@ -67,6 +75,7 @@ int runDemo(const DemoOptions& options, Console& console) {
                 << " s groove (drums, bass, chords; " << kDemoSampleRate << " Hz stereo) through " << plugin
                 << "\n";
     printLevelsTable(console.out, "setting", rows);
+    printWarnings(console.err, warnings);
     return 0;
 }
 

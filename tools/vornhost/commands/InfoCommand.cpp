@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "LoadedPlugin.h"
+#include "PluginIdentity.h"
 
 namespace vornhost {
 
@@ -17,6 +18,7 @@ struct ParameterInfo {
     std::string display;
     std::string label;
     float value;
+    ParameterRange range;
     bool automatable;
 };
 
@@ -62,17 +64,6 @@ std::vector<std::string> flagNames(int32_t flags) {
     return names;
 }
 
-// The four characters of a VST 2 unique ID when they are printable, e.g. 'Tq7z'.
-std::string idText(int32_t id) {
-    std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        const char c = static_cast<char>((static_cast<uint32_t>(id) >> shift) & 0xFF);
-        if (c < 0x20 || c > 0x7E) return "";
-        text += c;
-    }
-    return text;
-}
-
 PluginInfo gather(const std::string& path) {
     LoadedPlugin plugin(path);
     const vsthost::Instance& instance = plugin.instance();
@@ -93,41 +84,38 @@ PluginInfo gather(const std::string& path) {
                     flagNames(effect.flags),
                     {},
                     {}};
+    const std::vector<ParameterRange> ranges = plugin.ranges();
     for (int32_t i = 0; i < instance.numParams(); ++i) {
         info.parameters.push_back({i, instance.parameterName(i), trimmed(instance.parameterDisplay(i)),
-                                   trimmed(instance.parameterLabel(i)), instance.getParameter(i),
+                                   trimmed(instance.parameterLabel(i)), instance.getParameter(i), ranges[i],
                                    instance.dispatch(effCanBeAutomated, i) != 0});
     }
     for (int32_t i = 0; i < instance.numPrograms(); ++i) info.programs.push_back(instance.programName(i));
     return info;
 }
 
-std::string hex(int32_t id) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<uint32_t>(id));
-    return text;
-}
-
 void printText(const PluginInfo& info, std::ostream& out) {
-    const std::string id = idText(info.uniqueId);
+    const std::string id = uniqueIdChars(info.uniqueId);
     std::string flags;
     for (const std::string& flag : info.flags) flags += (flags.empty() ? "" : ", ") + flag;
     out << "file:        " << info.path << " (entry " << info.entry << ")\n"
         << "name:        " << info.name << "\n"
         << "vendor:      " << info.vendor << "\n"
         << "product:     " << info.product << "\n"
-        << "unique ID:   " << (id.empty() ? "" : "'" + id + "' ") << hex(info.uniqueId) << "\n"
+        << "unique ID:   " << (id.empty() ? "" : "'" + id + "' ") << uniqueIdHex(info.uniqueId) << "\n"
         << "version:     " << info.version << " (vendor version " << info.vendorVersion << ", VST "
         << info.vstVersion << ")\n"
         << "category:    " << info.category << "\n"
         << "audio:       " << info.inputs << " in, " << info.outputs << " out, latency " << info.latency
         << " frames\n"
         << "flags:       " << (flags.empty() ? "none" : flags) << "\n"
-        << "parameters:  " << info.parameters.size() << "\n";
+        << "parameters:  " << info.parameters.size()
+        << (info.parameters.empty() ? "" : " (value as loaded, the default; normalised; range)") << "\n";
     for (const ParameterInfo& p : info.parameters) {
         char line[512];
-        std::snprintf(line, sizeof line, "  %3d  %-24s %s%s%s  (%.4f)%s\n", p.index, p.name.c_str(),
-                      p.display.c_str(), p.label.empty() ? "" : " ", p.label.c_str(), p.value,
+        const std::string value = p.label.empty() ? p.display : p.display + " " + p.label;
+        std::snprintf(line, sizeof line, "  %3d  %-24s %-12s (%.4f)  %s to %s%s\n", p.index, p.name.c_str(),
+                      value.c_str(), p.value, p.range.atZero.c_str(), p.range.atOne.c_str(),
                       p.automatable ? "" : "  not automatable");
         out << line;
     }
@@ -160,7 +148,7 @@ void printJson(const PluginInfo& info, std::ostream& out) {
         << "  \"vendor\": " << json(info.vendor) << ",\n"
         << "  \"product\": " << json(info.product) << ",\n"
         << "  \"uniqueId\": " << info.uniqueId << ",\n"
-        << "  \"uniqueIdText\": " << json(idText(info.uniqueId)) << ",\n"
+        << "  \"uniqueIdText\": " << json(uniqueIdChars(info.uniqueId)) << ",\n"
         << "  \"version\": " << info.version << ",\n"
         << "  \"vendorVersion\": " << info.vendorVersion << ",\n"
         << "  \"vstVersion\": " << info.vstVersion << ",\n"
@@ -177,7 +165,9 @@ void printJson(const PluginInfo& info, std::ostream& out) {
         if (std::isfinite(p.value)) std::snprintf(value, sizeof value, "%.9g", p.value);
         out << (i ? "," : "") << "\n    {\"index\": " << p.index << ", \"name\": " << json(p.name)
             << ", \"display\": " << json(p.display) << ", \"label\": " << json(p.label)
-            << ", \"value\": " << value << ", \"automatable\": " << (p.automatable ? "true" : "false") << "}";
+            << ", \"value\": " << value << ", \"atZero\": " << json(p.range.atZero)
+            << ", \"atOne\": " << json(p.range.atOne)
+            << ", \"automatable\": " << (p.automatable ? "true" : "false") << "}";
     }
     out << (info.parameters.empty() ? "" : "\n  ") << "],\n  \"programs\": [";
     for (size_t i = 0; i < info.programs.size(); ++i) out << (i ? ", " : "") << json(info.programs[i]);

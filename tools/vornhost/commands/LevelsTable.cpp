@@ -29,4 +29,8 @@ void printLevelsTable(std::ostream& out, const std::string& labelHeading,
     }
 }
 
+void printWarnings(std::ostream& err, const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings) err << "vornhost: warning: " << warning << "\n";
+}
+
 }  // namespace vornhost

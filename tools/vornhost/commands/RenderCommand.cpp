@@ -2,12 +2,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "Commands.h"
 #include "FileChecks.h"
 #include "LoadedPlugin.h"
 #include "ProgressBar.h"
+#include "StateFile.h"
 #include "ToolError.h"
 #include "audio/AudioReader.h"
 #include "audio/AudioWriter.h"
@@ -18,39 +20,55 @@ namespace vornhost {
 
 namespace {
 
-// VST 2 has no way for a plug-in to refuse a sample rate; these are the rates
-// plug-ins are written for, from telephone speech to 8x oversampled studio work.
+// VST 2 has no way for a plug-in to refuse a sample rate, so vornhost keeps
+// to the rates plug-ins are written for, from telephone speech to 8x
+// oversampled studio work.
 constexpr int kMinSampleRate = 8000;
 constexpr int kMaxSampleRate = 384000;
 // Shorter inputs finish before a progress bar would be seen.
 constexpr double kProgressMinSeconds = 30.0;
 
-void requireServableInput(const LoadedPlugin& plugin, const AudioReader& input) {
-    const vsthost::Instance& instance = plugin.instance();
-    const std::string file = "'" + input.path() + "'";
-    if (instance.numInputs() < 1 || instance.numOutputs() < 1) {
-        throw ToolError(ExitCode::PluginRefused,
-                        plugin.label() + " has " + std::to_string(instance.numInputs()) +
-                            " audio inputs and " + std::to_string(instance.numOutputs()) +
-                            " outputs; it cannot process " + file);
-    }
-    if (input.channels() != 1 && input.channels() != instance.numInputs()) {
-        throw ToolError(ExitCode::PluginRefused, file + " has " + std::to_string(input.channels()) +
-                                                     " channels, but " + plugin.label() + " takes " +
-                                                     std::to_string(instance.numInputs()) +
-                                                     " (or a mono file)");
-    }
+void requireRenderableRate(const AudioReader& input) {
     if (input.sampleRate() < kMinSampleRate || input.sampleRate() > kMaxSampleRate) {
-        throw ToolError(ExitCode::PluginRefused, file + " is at " + std::to_string(input.sampleRate()) +
-                                                     " Hz; " + plugin.label() + " can only be run from " +
-                                                     std::to_string(kMinSampleRate) + " to " +
-                                                     std::to_string(kMaxSampleRate) + " Hz");
+        throw fileError("'" + input.path() + "' is at " + std::to_string(input.sampleRate()) +
+                        " Hz; vornhost renders from " + std::to_string(kMinSampleRate) + " to " +
+                        std::to_string(kMaxSampleRate) + " Hz");
     }
+}
+
+// Throws unless `state` came from the plug-in it is about to be loaded into, or `force`.
+void requireOrigin(const StateFile& state, const LoadedPlugin& plugin, const std::string& path, bool force,
+                   std::vector<std::string>& warnings) {
+    if (!state.identity) {
+        warnings.push_back("state file '" + path +
+                           "' does not say which plug-in saved it (an older vornhost's); loaded into " +
+                           plugin.label() + " as it is");
+        return;
+    }
+    if (*state.identity == plugin.identity() || force) return;
+    throw ToolError(ExitCode::PluginRefused,
+                    "state file '" + path + "' was saved from " + state.identity->text() + ", not from " +
+                        plugin.identity().text() + "; --force-state loads it anyway");
+}
+
+// Clips `count` samples to full scale, as an integer file holds them; returns
+// how many were beyond it and raises `peak` to the largest magnitude before.
+int64_t clipToFullScale(float* samples, size_t count, double& peak) {
+    int64_t clipped = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const float magnitude = std::fabs(samples[i]);
+        peak = std::max(peak, static_cast<double>(magnitude));
+        if (magnitude > 1.0f) {
+            samples[i] = std::copysign(1.0f, samples[i]);
+            ++clipped;
+        }
+    }
+    return clipped;
 }
 
 // Feeds the file through the plug-in block by block, then the tail of
 // silence; writes the output and meters both sides into `report`.
-void processStream(vsthost::OfflineProcessor& processor, int outChannels, AudioReader& reader,
+void processStream(vsthost::OfflineProcessor& processor, int outChannels, bool clips, AudioReader& reader,
                    AudioWriter& writer, ProgressBar& bar, RenderReport& report) {
     const int inChannels = reader.channels();
     const int block = processor.blockSize();
@@ -74,6 +92,10 @@ void processStream(vsthost::OfflineProcessor& processor, int outChannels, AudioR
         }
         if (frames == 0) break;
         processor.process(interleavedIn.data(), inChannels, interleavedOut.data(), frames);
+        // Metered as the file holds it.
+        if (clips)
+            report.clippedSamples +=
+                clipToFullScale(interleavedOut.data(), frames * outChannels, report.unclippedPeak);
         outputMeter.add(interleavedOut.data(), frames);
         writer.write(interleavedOut.data(), frames);
         bar.update(processor.position());
@@ -91,17 +113,21 @@ RenderReport render(const RenderOptions& options, bool progress) {
     if (options.stateOut) requireFreeOutput(*options.stateOut, "state file", options.force, inputs);
     if (options.stateOut && *options.stateOut == options.output)
         throw usageError("--state-out and the output are both '" + options.output + "'");
-    std::vector<uint8_t> stateIn;
-    if (options.stateIn) stateIn = readWholeFile(*options.stateIn, "state file");
+    std::optional<StateFile> state;
+    if (options.stateIn) state = readStateFile(*options.stateIn);
 
     AudioReader reader(options.input);
+    requireRenderableRate(reader);
     LoadedPlugin plugin(options.plugin);
     vsthost::Instance& instance = plugin.instance();
-    requireServableInput(plugin, reader);
-    if (options.stateIn) plugin.requireChunks("--state-in");
+    plugin.requireChannels(reader.channels(), "'" + reader.path() + "'");
+    RenderReport report;
+    if (state) {
+        plugin.requireChunks("--state-in");
+        requireOrigin(*state, plugin, *options.stateIn, options.forceState, report.warnings);
+    }
     if (options.stateOut) plugin.requireChunks("--state-out");
 
-    RenderReport report;
     report.plugin = plugin.label();
     report.sampleRate = reader.sampleRate();
     report.inputChannels = reader.channels();
@@ -111,13 +137,14 @@ RenderReport render(const RenderOptions& options, bool progress) {
     // Set up as hosts do: rate and block size first, then state, program and
     // parameters while the plug-in is still switched off.
     vsthost::OfflineProcessor processor(instance, reader.sampleRate(), options.blockSize);
-    if (options.stateIn && !instance.setChunk(stateIn))
+    if (state && !instance.setChunk(state->chunk))
         throw ToolError(ExitCode::PluginRefused,
                         plugin.label() + " rejected the state in '" + *options.stateIn + "'");
     if (options.program) instance.setProgram(plugin.findProgram(*options.program));
     for (const ParamSetting& setting : options.params) {
-        const int32_t index = plugin.apply(setting);
-        report.settings.push_back({instance.parameterName(index), plugin.valueText(index)});
+        const AppliedSetting applied = plugin.apply(setting);
+        report.settings.push_back({instance.parameterName(applied.index), plugin.valueText(applied.index)});
+        if (!applied.clampNote.empty()) report.warnings.push_back(applied.clampNote);
     }
 
     AudioWriter writer(options.output, format, reader.sampleRate(), report.outputChannels);
@@ -125,17 +152,36 @@ RenderReport render(const RenderOptions& options, bool progress) {
                     progress && reader.frames() > kProgressMinSeconds * reader.sampleRate());
     const auto started = std::chrono::steady_clock::now();
     processor.start();
-    processStream(processor, report.outputChannels, reader, writer, bar, report);
+    processStream(processor, report.outputChannels, isIntegerFormat(format), reader, writer, bar, report);
     processor.stop();
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     if (options.stateOut) {
-        const std::vector<uint8_t> state = instance.getChunk();
-        if (state.empty()) throw ToolError(ExitCode::PluginRefused, plugin.label() + " gave no state chunk");
-        writeWholeFile(*options.stateOut, "state file", state);
+        const std::vector<uint8_t> chunk = instance.getChunk();
+        if (chunk.empty()) throw ToolError(ExitCode::PluginRefused, plugin.label() + " gave no state chunk");
+        writeStateFile(*options.stateOut, plugin.identity(), chunk);
     }
     writer.commit();
-    report.clipped = isIntegerFormat(format) && report.output.samplePeak > 1.0;
+    if (report.inputFrames < reader.declaredFrames()) {
+        char lengths[160];
+        std::snprintf(lengths, sizeof lengths, "%lld frames (%.2f s), but only %lld (%.2f s) could be read",
+                      static_cast<long long>(reader.declaredFrames()),
+                      static_cast<double>(reader.declaredFrames()) / reader.sampleRate(),
+                      static_cast<long long>(report.inputFrames),
+                      static_cast<double>(report.inputFrames) / reader.sampleRate());
+        report.warnings.push_back("'" + options.input + "' is cut short: its header declares " + lengths +
+                                  "; rendered what was read");
+    }
+    if (report.clippedSamples > 0) {
+        const std::string advice =
+            containerHoldsFloat(format)
+                ? "use --bits 32f to keep them"
+                : "this format holds nothing beyond full scale: render to .wav to keep them, or turn it down";
+        report.warnings.push_back("the output peaks at " + formatDb(20.0 * std::log10(report.unclippedPeak)) +
+                                  " dBFS: " + std::to_string(report.clippedSamples) +
+                                  " samples beyond full scale were clipped in '" + options.output + "'; " +
+                                  advice);
+    }
     return report;
 }
 
@@ -143,9 +189,7 @@ int runRender(const RenderOptions& options, Console& console) {
     const RenderReport report = render(options, console.progress);
     printLevelsTable(console.out, "",
                      {{"input", report.input, options.input}, {"output", report.output, options.output}});
-    if (report.clipped)
-        console.err << "vornhost: warning: the output peaks above full scale and was clipped in '"
-                    << options.output << "'; use --bits 32f to keep it\n";
+    printWarnings(console.err, report.warnings);
     std::string settings;
     for (const ShownSetting& setting : report.settings)
         settings += ", " + setting.name + " = " + setting.value;

@@ -1,0 +1,28 @@
+// Which plug-in something came from: its VST 2 unique ID and its name, the
+// pair a host keeps with a saved state to give it back to the right plug-in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vornhost {
+
+struct PluginIdentity {
+    int32_t uniqueId = 0;
+    std::string name;
+
+    bool operator==(const PluginIdentity& other) const {
+        return uniqueId == other.uniqueId && name == other.name;
+    }
+    bool operator!=(const PluginIdentity& other) const { return !(*this == other); }
+
+    // For messages: "'Vorn Out' (unique ID 'Tq7z' 0x5471377A)".
+    std::string text() const;
+};
+
+// The four characters of a unique ID when they are printable, e.g. "Tq7z"; else "".
+std::string uniqueIdChars(int32_t id);
+// A unique ID in hexadecimal, e.g. "0x5471377A".
+std::string uniqueIdHex(int32_t id);
+
+}  // namespace vornhost

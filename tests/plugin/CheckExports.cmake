@@ -1,8 +1,13 @@
-# Checks the built plug-in with the target's readelf: VSTPluginMain is its only
-# defined dynamic symbol, and it needs nothing but the C library, libm and
-# glibc's dynamic loader, at most glibc MAX_GLIBC.
-# Run with -DREADELF=<readelf> -DPLUGIN=<file> -DMAX_GLIBC=<version>.
+# Checks the built plug-in with the target's readelf: its entry symbol EXPORT
+# (VSTPluginMain unless given) is its only defined dynamic symbol, and it needs
+# nothing but the C library, libm and glibc's dynamic loader, at most glibc
+# MAX_GLIBC.
+# Run with -DREADELF=<readelf> -DPLUGIN=<file> -DMAX_GLIBC=<version> [-DEXPORT=<symbol>].
 cmake_minimum_required(VERSION 3.25)
+
+if(NOT DEFINED EXPORT)
+  set(EXPORT VSTPluginMain)
+endif()
 
 execute_process(COMMAND ${READELF} --wide --dyn-syms ${PLUGIN}
                 OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
@@ -22,8 +27,8 @@ foreach(line IN LISTS lines)
     endif()
   endif()
 endforeach()
-if(NOT defined STREQUAL "VSTPluginMain")
-  message(FATAL_ERROR "${PLUGIN}: defined dynamic symbols are [${defined}], expected VSTPluginMain only")
+if(NOT "${defined}" STREQUAL "${EXPORT}")
+  message(FATAL_ERROR "${PLUGIN}: defined dynamic symbols are [${defined}], expected ${EXPORT} only")
 endif()
 
 execute_process(COMMAND ${READELF} --wide --dynamic ${PLUGIN}
@@ -54,4 +59,4 @@ endforeach()
 if(newest VERSION_GREATER MAX_GLIBC)
   message(FATAL_ERROR "${PLUGIN}: needs glibc ${newest}, more than ${MAX_GLIBC}")
 endif()
-message(STATUS "${PLUGIN}: exports VSTPluginMain only; needs ${needed}, glibc ${newest}")
+message(STATUS "${PLUGIN}: exports ${EXPORT} only; needs ${needed}, glibc ${newest}")

@@ -13,7 +13,7 @@ BENCH_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libbenchmark-dev valgrind lib
 TEST_PACKAGES=("${BENCH_PACKAGES[@]}" gnuplot-nox clang-format locales
   g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user
   libsndfile1-dev:arm64 libebur128-dev:arm64 liblilv-dev:arm64
-  libsndfile1-dev:armhf libebur128-dev:armhf liblilv-dev:armhf sordi
+  libsndfile1-dev:armhf libebur128-dev:armhf liblilv-dev:armhf sordi dpf-source qtractor
   clang-14 libclang-rt-14-dev llvm-14)
 
 log() { printf '==> %s\n' "$*"; }

@@ -41,11 +41,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 
 set(CPACK_DEBIAN_PLUGINS_PACKAGE_NAME vornout)
 set(CPACK_DEBIAN_PLUGINS_PACKAGE_DEPENDS "${vornout_deb_plugins_libc}")
-set(CPACK_COMPONENT_PLUGINS_DESCRIPTION "Vorn Out, a loudness and density effect (VST 2 and LV2 plug-ins)
+set(CPACK_COMPONENT_PLUGINS_DESCRIPTION "Vorn Out, a loudness and density effect (VST 2, LV2 and CLAP plug-ins)
 One control, Vorn, makes a stereo signal louder and denser: two peaking
 boosts, a soft clipper, a DC blocker and a low-pass, blended with the dry
-signal. The VST 2 plug-in goes to /usr/lib/vst and the LV2 plug-in to
-/usr/lib/lv2, where Linux hosts find them.")
+signal. The VST 2 plug-in goes to /usr/lib/vst, the LV2 plug-in to
+/usr/lib/lv2 and the CLAP plug-in to /usr/lib/clap, where Linux hosts find
+them.")
 
 set(CPACK_DEBIAN_VORNHOST_PACKAGE_NAME vornhost)
 set(CPACK_DEBIAN_VORNHOST_PACKAGE_DEPENDS

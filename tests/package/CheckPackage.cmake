@@ -82,8 +82,8 @@ endforeach()
 require_field(${PLUGINS_DEB} Package vornout)
 require_field(${HOST_DEB} Package vornhost)
 set(bundle usr/lib/lv2/vornout.lv2)
-require_files(${PLUGINS_DEB} ${bundle}/manifest.ttl ${bundle}/presets.ttl ${bundle}/vornout.so ${bundle}/vornout.ttl
-              usr/lib/vst/vornout.so)
+require_files(${PLUGINS_DEB} usr/lib/clap/vornout.clap ${bundle}/manifest.ttl ${bundle}/presets.ttl ${bundle}/vornout.so
+              ${bundle}/vornout.ttl usr/lib/vst/vornout.so)
 require_files(${HOST_DEB} usr/bin/vornhost)
 # Installing the plug-ins on a board pulls in nothing but the C library.
 run(dpkg-deb --field ${PLUGINS_DEB} Depends)
@@ -97,7 +97,7 @@ run(dpkg-deb --extract ${PLUGINS_DEB} ${ROOT})
 run(dpkg-deb --extract ${HOST_DEB} ${ROOT})
 set(plugin ${ROOT}/usr/lib/vst/vornout.so)
 set(host ${ROOT}/usr/bin/vornhost)
-require_binaries(${PLUGINS_DEB} ${plugin} ${ROOT}/${bundle}/vornout.so)
+require_binaries(${PLUGINS_DEB} ${plugin} ${ROOT}/${bundle}/vornout.so ${ROOT}/usr/lib/clap/vornout.clap)
 require_binaries(${HOST_DEB} ${host})
 
 separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")

@@ -1,10 +1,11 @@
-# Checks the built plug-in with the target's readelf: its entry point (EXPORT,
-# VSTPluginMain unless given) is its only defined dynamic symbol, and it needs
+# Checks the built plug-in with the target's readelf: its entry symbol EXPORT
+# (VSTPluginMain unless given) is its only defined dynamic symbol, and it needs
 # nothing but the C library, libm and glibc's dynamic loader, at most glibc
 # MAX_GLIBC.
 # Run with -DREADELF=<readelf> -DPLUGIN=<file> -DMAX_GLIBC=<version> [-DEXPORT=<symbol>].
 cmake_minimum_required(VERSION 3.25)
-if(NOT EXPORT)
+
+if(NOT DEFINED EXPORT)
   set(EXPORT VSTPluginMain)
 endif()
 
@@ -26,7 +27,7 @@ foreach(line IN LISTS lines)
     endif()
   endif()
 endforeach()
-if(NOT defined STREQUAL EXPORT)
+if(NOT "${defined}" STREQUAL "${EXPORT}")
   message(FATAL_ERROR "${PLUGIN}: defined dynamic symbols are [${defined}], expected ${EXPORT} only")
 endif()
 

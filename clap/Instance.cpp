@@ -1,0 +1,137 @@
+// The instance's lifecycle as CLAP orders it: created and destroyed on the
+// main thread, activated and deactivated there, processing switched on and off
+// on the audio thread while active. No exception reaches the host.
+#include "clap/Instance.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "clap/Extensions.h"
+#include "clap/ParamId.h"
+
+namespace rux::clap {
+
+namespace {
+
+// Main thread, after creation.
+bool init(const clap_plugin_t* record) {
+    return instanceOf(record) != nullptr;
+}
+
+// Main thread, after deactivation.
+void destroy(const clap_plugin_t* record) {
+    delete instanceOf(record);
+}
+
+// Main thread, while inactive. Audio settings for the blocks to come; the
+// effect prepares and starts from its current parameter values.
+bool activate(const clap_plugin_t* record, double sampleRate, uint32_t, uint32_t maxFrames) {
+    Instance* instance = instanceOf(record);
+    if (instance == nullptr || instance->active || !std::isfinite(sampleRate) || sampleRate <= 0.0 ||
+        maxFrames == 0) {
+        return false;
+    }
+    constexpr uint32_t kMaxBlockFrames = std::numeric_limits<int32_t>::max();
+    Plugin& plugin = *instance->plugin;
+    plugin.sampleRate = sampleRate;
+    plugin.maxBlockSize = static_cast<int32_t>(maxFrames < kMaxBlockFrames ? maxFrames : kMaxBlockFrames);
+    plugin.prepared = false;
+    try {
+        plugin.resume();
+    } catch (...) {
+        return false;
+    }
+    instance->active = true;
+    return true;
+}
+
+// Main thread, while active.
+void deactivate(const clap_plugin_t* record) {
+    if (Instance* instance = instanceOf(record)) {
+        instance->active = false;
+        instance->processing = false;
+    }
+}
+
+// Audio thread, while active.
+bool startProcessing(const clap_plugin_t* record) {
+    Instance* instance = instanceOf(record);
+    if (instance == nullptr || !instance->active) return false;
+    instance->processing = true;
+    return true;
+}
+
+// Audio thread, while processing.
+void stopProcessing(const clap_plugin_t* record) {
+    if (Instance* instance = instanceOf(record)) instance->processing = false;
+}
+
+// Audio thread, while active: filter states cleared, smoothing jumps to the
+// current values.
+void reset(const clap_plugin_t* record) {
+    Instance* instance = instanceOf(record);
+    if (instance == nullptr || !instance->active) return;
+    try {
+        instance->plugin->reset();
+    } catch (...) {
+        // The next block runs on the state as it is.
+    }
+}
+
+// Any thread.
+const void* getExtension(const clap_plugin_t*, const char* id) {
+    if (id == nullptr) return nullptr;
+    if (std::strcmp(id, CLAP_EXT_AUDIO_PORTS) == 0) return &kAudioPorts;
+    if (std::strcmp(id, CLAP_EXT_PARAMS) == 0) return &kParams;
+    if (std::strcmp(id, CLAP_EXT_STATE) == 0) return &kState;
+    if (std::strcmp(id, CLAP_EXT_LATENCY) == 0) return &kLatency;
+    return nullptr;
+}
+
+// Main thread. Nothing is ever requested.
+void onMainThread(const clap_plugin_t*) {}
+
+}  // namespace
+
+int Instance::indexOf(clap_id id) const {
+    for (size_t i = 0; i < paramIds.size(); ++i) {
+        if (paramIds[i] == id) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const clap_plugin_t* createInstance(std::unique_ptr<Plugin> plugin,
+                                    const clap_plugin_descriptor_t* descriptor) {
+    if (plugin == nullptr || plugin->numInputs != static_cast<int32_t>(kPortChannels) ||
+        plugin->numOutputs != static_cast<int32_t>(kPortChannels)) {
+        return nullptr;
+    }
+    auto* instance = new (std::nothrow) Instance;
+    if (instance == nullptr) return nullptr;
+    try {
+        for (const ParamSpec& param : plugin->params) {
+            const clap_id id = paramIdOf(param.id);
+            if (id == CLAP_INVALID_ID || instance->indexOf(id) >= 0) {
+                delete instance;
+                return nullptr;
+            }
+            instance->paramIds.push_back(id);
+        }
+    } catch (...) {
+        delete instance;
+        return nullptr;
+    }
+    instance->plugin = std::move(plugin);
+    instance->record =
+        clap_plugin_t{descriptor,      instance,       init,  destroy,      activate,     deactivate,
+                      startProcessing, stopProcessing, reset, processBlock, getExtension, onMainThread};
+    return &instance->record;
+}
+
+Instance* instanceOf(const clap_plugin_t* record) {
+    return record != nullptr ? static_cast<Instance*>(record->plugin_data) : nullptr;
+}
+
+}  // namespace rux::clap

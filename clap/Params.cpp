@@ -1,0 +1,106 @@
+// Extension params: the effect's parameters by their fixed ids, with plain
+// values in each parameter's own unit and the texts of the VST 2 edition,
+// followed by the unit, which CLAP has no field for. Main thread, except
+// flush: on the audio thread while the instance is active, else main.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "clap/Extensions.h"
+#include "clap/Instance.h"
+#include "clap/ParamEvents.h"
+#include "framework/DecimalText.h"
+#include "host/HostText.h"
+
+namespace rux::clap {
+
+namespace {
+
+// The parameter behind an id, or null.
+const ParamSpec* paramOf(const Instance* instance, clap_id id, int* index) {
+    if (instance == nullptr) return nullptr;
+    *index = instance->indexOf(id);
+    return *index >= 0 ? &instance->plugin->params[static_cast<size_t>(*index)] : nullptr;
+}
+
+uint32_t count(const clap_plugin_t* record) {
+    const Instance* instance = instanceOf(record);
+    return instance != nullptr ? static_cast<uint32_t>(instance->plugin->numParams()) : 0;
+}
+
+bool getInfo(const clap_plugin_t* record, uint32_t index, clap_param_info_t* info) {
+    const Instance* instance = instanceOf(record);
+    if (instance == nullptr || info == nullptr || index >= instance->paramIds.size()) return false;
+    const ParamSpec& param = instance->plugin->params[index];
+    std::memset(info, 0, sizeof *info);
+    info->id = instance->paramIds[index];
+    if (param.automatable) info->flags |= CLAP_PARAM_IS_AUTOMATABLE;
+    if (param.kind != ParamKind::Continuous) info->flags |= CLAP_PARAM_IS_STEPPED;
+    copyHostText(info->name, param.name.c_str(), sizeof info->name - 1);
+    info->min_value = param.minValue;
+    info->max_value = param.maxValue;
+    info->default_value = param.defaultValue;
+    return true;
+}
+
+bool getValue(const clap_plugin_t* record, clap_id id, double* value) {
+    int index = -1;
+    const Instance* instance = instanceOf(record);
+    if (value == nullptr || paramOf(instance, id, &index) == nullptr) return false;
+    *value = instance->plugin->getParameterPlain(index);
+    return true;
+}
+
+// The effect's own text for the value where it has one, else the standard text.
+bool valueToText(const clap_plugin_t* record, clap_id id, double value, char* buffer, uint32_t capacity) {
+    int index = -1;
+    Instance* instance = instanceOf(record);
+    const ParamSpec* param = paramOf(instance, id, &index);
+    if (param == nullptr || buffer == nullptr || capacity == 0 || std::isnan(value)) return false;
+    try {
+        const float plain =
+            static_cast<float>(std::clamp(value, double{param->minValue}, double{param->maxValue}));
+        std::string text;
+        if (!instance->plugin->formatParameterValue(index, text, plain)) text = param->formatValue(plain);
+        if (!param->unit.empty()) text += " " + param->unit;
+        copyHostText(buffer, text.c_str(), capacity - 1);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// As the VST 2 edition reads a text: a choice by its exact label; anything
+// else a number in the parameter's unit with a point or a comma before the
+// decimals, trailing text such as the unit ignored. Clamped to the range.
+bool textToValue(const clap_plugin_t* record, clap_id id, const char* text, double* value) {
+    int index = -1;
+    const ParamSpec* param = paramOf(instanceOf(record), id, &index);
+    if (param == nullptr || text == nullptr || value == nullptr) return false;
+    if (param->kind == ParamKind::Choice) {
+        for (size_t k = 0; k < param->choices.size(); ++k) {
+            if (param->choices[k] == text) {
+                *value = static_cast<double>(k);
+                return true;
+            }
+        }
+        return false;
+    }
+    const char* end = nullptr;
+    const double parsed = parseDecimal(text, &end);
+    if (end == text || std::isnan(parsed)) return false;
+    *value = std::clamp(parsed, double{param->minValue}, double{param->maxValue});
+    return true;
+}
+
+// Parameter events outside a block, applied in list order; nothing goes out.
+void flush(const clap_plugin_t* record, const clap_input_events_t* in, const clap_output_events_t*) {
+    if (Instance* instance = instanceOf(record)) applyAllParamValues(*instance, in);
+}
+
+}  // namespace
+
+const clap_plugin_params_t kParams = {count, getInfo, getValue, valueToText, textToValue, flush};
+
+}  // namespace rux::clap

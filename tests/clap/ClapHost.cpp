@@ -33,7 +33,7 @@ int64_t readBytes(const clap_istream_t* stream, void* buffer, uint64_t size) {
     auto* s = static_cast<ByteStream*>(stream->ctx);
     const size_t n = std::min(
         {static_cast<size_t>(std::min<uint64_t>(size, SIZE_MAX)), s->step, s->bytes->size() - s->position});
-    std::memcpy(buffer, s->bytes->data() + s->position, n);
+    if (n > 0) std::memcpy(buffer, s->bytes->data() + s->position, n);
     s->position += n;
     return static_cast<int64_t>(n);
 }

@@ -3,7 +3,6 @@
 // without a host record, as bindings for other formats drive it.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <memory>
 #include <random>
 #include <vector>
@@ -94,7 +93,8 @@ TEST_F(StandIns, NullOutputsAreLeftAloneWhileTheChainRuns) {
 
     // No outputs at all: the states still advance, so the next block sounds
     // as it would have after a normal one.
-    for (float** outs : {static_cast<float**>(nullptr), std::array<float*, 2>{}.data()}) {
+    float* noChannels[] = {nullptr, nullptr};
+    for (float** outs : {static_cast<float**>(nullptr), noChannels}) {
         fx = warmedUp();
         fx->processBlock(ins, outs, kBlock);
         std::vector<float> after[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};

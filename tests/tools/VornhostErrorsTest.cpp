@@ -36,8 +36,8 @@ TEST_F(VornhostErrors, BadCommandLinesExitWithTwo) {
         {
             {{}, 2, "no command given"},
             {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
-            {{"info"}, 2, "usage: vornhost info PLUGIN.so"},
-            {{"render", plugin, in}, 2, "usage: vornhost render PLUGIN.so IN OUT"},
+            {{"info"}, 2, "usage: vornhost info PLUGIN"},
+            {{"render", plugin, in}, 2, "usage: vornhost render PLUGIN IN OUT"},
             {{"render", plugin, in, out, "--wobble"}, 2, "'render' has no option --wobble"},
             {{"render", plugin, in, out, "--block"}, 2, "--block needs a value"},
             {{"render", plugin, in, out, "--block", "0"},

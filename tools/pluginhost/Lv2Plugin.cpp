@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "pluginhost/LoadError.h"
+#include "pluginhost/OpenPlugin.h"
 
 namespace pluginhost {
 
@@ -110,8 +111,7 @@ Lv2Plugin::~Lv2Plugin() {
 }
 
 const LilvPlugin* Lv2Plugin::find(const std::string& where) {
-    const bool directory = where.find("://") == std::string::npos && where.compare(0, 4, "urn:") != 0;
-    if (!directory) {
+    if (isPluginUri(where)) {
         lilv_world_load_all(world_);
         LilvNode* uri = lilv_new_uri(world_, where.c_str());
         const LilvPlugin* plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world_), uri);

@@ -119,6 +119,8 @@ ClapPlugin::ClapPlugin(const std::string& path)
     for (uint32_t i = 0; i < count; ++i) {
         clap_param_info_t info{};
         if (!params_->get_info(plugin_, i, &info)) continue;
+        // Read-only ones are meters, like an LV2 plug-in's control outputs: nothing to set.
+        if ((info.flags & CLAP_PARAM_IS_READONLY) != 0) continue;
         if (!std::isfinite(info.min_value) || !std::isfinite(info.max_value)) continue;
         parameters_.push_back({info.id, bounded(info.name, sizeof info.name), info.min_value,
                                std::max(info.min_value, info.max_value)});

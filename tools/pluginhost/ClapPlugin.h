@@ -1,6 +1,7 @@
 // A CLAP plug-in file as a Plugin: dlopen, clap_entry and its plug-in factory,
 // then the first plug-in it offers, created with a host record of our own.
-// Parameter changes go to the plug-in as events: flushed at once while it is
+// Its parameters are those it lets a host set (not the read-only ones), with
+// finite ranges. Parameter changes go to the plug-in as events: flushed at once while it is
 // switched off, passed with the next block while it runs.
 #pragma once
 

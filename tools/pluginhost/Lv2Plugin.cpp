@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "pluginhost/LoadError.h"
 #include "pluginhost/OpenPlugin.h"
@@ -41,6 +42,16 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(),
                       [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+// The first plug-in `world` knows from `bundle`, or null.
+const LilvPlugin* pluginIn(LilvWorld* world, const LilvNode* bundle) {
+    const LilvPlugins* plugins = lilv_world_get_all_plugins(world);
+    LILV_FOREACH(plugins, i, plugins) {
+        const LilvPlugin* plugin = lilv_plugins_get(plugins, i);
+        if (lilv_node_equals(lilv_plugin_get_bundle_uri(plugin), bundle)) return plugin;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -119,20 +130,17 @@ const LilvPlugin* Lv2Plugin::find(const std::string& where) {
         if (plugin == nullptr) throw LoadError(where + ": no installed LV2 plug-in has this URI");
         return plugin;
     }
-    // The installed vocabularies give units their symbols.
+    // The installed vocabularies give units their symbols. A bundle among the
+    // installed ones is loaded with them; loading it again would replace its
+    // plug-ins, with a warning for each.
     lilv_world_load_all(world_);
-    std::string dir = where;
+    std::string dir = std::filesystem::absolute(where).lexically_normal().string();
     if (dir.back() != '/') dir += '/';
     LilvNode* bundle = lilv_new_file_uri(world_, nullptr, dir.c_str());
-    lilv_world_load_bundle(world_, bundle);
-    const LilvPlugins* plugins = lilv_world_get_all_plugins(world_);
-    const LilvPlugin* found = nullptr;
-    LILV_FOREACH(plugins, i, plugins) {
-        const LilvPlugin* plugin = lilv_plugins_get(plugins, i);
-        if (lilv_node_equals(lilv_plugin_get_bundle_uri(plugin), bundle)) {
-            found = plugin;
-            break;
-        }
+    const LilvPlugin* found = pluginIn(world_, bundle);
+    if (found == nullptr) {
+        lilv_world_load_bundle(world_, bundle);
+        found = pluginIn(world_, bundle);
     }
     lilv_node_free(bundle);
     if (found == nullptr) throw LoadError(where + ": the LV2 bundle describes no plug-in");

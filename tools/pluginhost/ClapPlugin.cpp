@@ -214,9 +214,11 @@ void ClapPlugin::start() {
     if (!plugin_->activate(plugin_, sampleRate_, 1, maxBlockSize_))
         throw LoadError(path_ + ": the plug-in '" + id_ + "' refused to activate at " +
                         std::to_string(sampleRate_) + " Hz");
-    active_ = true;
-    if (!plugin_->start_processing(plugin_))
+    if (!plugin_->start_processing(plugin_)) {
+        plugin_->deactivate(plugin_);
         throw LoadError(path_ + ": the plug-in '" + id_ + "' refused to start processing");
+    }
+    active_ = true;
 }
 
 void ClapPlugin::stop() {

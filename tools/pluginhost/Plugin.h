@@ -32,7 +32,8 @@ public:
     virtual std::string parameterName(int index) const = 0;
     // The unit shown after the value, "" when the value text carries its own.
     virtual std::string parameterUnit(int index) const = 0;
-    // The current value as the plug-in shows it, without the unit.
+    // The current value as the plug-in shows it, without the unit that
+    // parameterUnit gives.
     virtual std::string parameterDisplay(int index) const = 0;
     // The current value from 0 (lowest) to 1 (highest).
     virtual float normalizedValue(int index) const = 0;

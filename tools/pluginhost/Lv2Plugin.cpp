@@ -4,7 +4,6 @@
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/parameters/parameters.h>
 #include <lv2/presets/presets.h>
-#include <lv2/state/state.h>
 #include <lv2/units/units.h>
 
 #include <algorithm>

@@ -78,18 +78,41 @@ TEST_F(VornhostFormats, AnLv2PresetByNameIsItsSetting) {
     EXPECT_GT(largestDifference(read(path("preset.wav")), read(path("loaded.wav"))), 0.01f);
 }
 
-TEST_F(VornhostFormats, StateFilesAreKeptForVst2Only) {
-    const std::string in = writeTone("in.wav", 2, 48000, 0.1);
-    for (const Edition& edition : {kEditions[1], kEditions[2]}) {
-        const CommandResult result =
-            run({"render", edition.plugin, in, path("out.wav"), "--state-out", path("out.state")});
-        EXPECT_EQ(result.code, 5) << edition.format;
-        EXPECT_NE(result.err.find(std::string("is a ") + edition.format +
-                                  " plug-in; vornhost keeps state files for VST 2 plug-ins only"),
-                  std::string::npos)
-            << result.err;
-        EXPECT_FALSE(exists(path("out.wav"))) << edition.format;
-    }
+// The CLAP edition keeps the VST 2 edition's chunk as its state, so a state
+// file moves between them, though only when forced: it names the CLAP plug-in.
+TEST_F(VornhostFormats, ClapStateFilesRestoreTheSoundAndNameTheirPlugin) {
+    const std::string in = writeTone("in.wav", 2, 48000, 0.2, 0.9);
+    const std::string state = path("clap.state");
+    ASSERT_EQ(
+        run({"render", VORNOUT_CLAP_PLUGIN, in, path("set.wav"), "--param", "Vorn=80", "--state-out", state})
+            .code,
+        0);
+    const CommandResult restored =
+        run({"render", VORNOUT_CLAP_PLUGIN, in, path("restored.wav"), "--state-in", state});
+    ASSERT_EQ(restored.code, 0) << restored.err;
+    EXPECT_EQ(largestDifference(read(path("set.wav")), read(path("restored.wav"))), 0.0f);
+    ASSERT_EQ(run({"render", VORNOUT_CLAP_PLUGIN, in, path("loaded.wav")}).code, 0);
+    EXPECT_GT(largestDifference(read(path("set.wav")), read(path("loaded.wav"))), 0.01f)
+        << "the state mattered";
+
+    const CommandResult refused = run({"render", VORNOUT_PLUGIN, in, path("vst2.wav"), "--state-in", state});
+    EXPECT_EQ(refused.code, 5);
+    EXPECT_NE(refused.err.find("was saved from 'Vorn Out' (CLAP id com.tamberlyn.vornout)"),
+              std::string::npos)
+        << refused.err;
+    ASSERT_EQ(
+        run({"render", VORNOUT_PLUGIN, in, path("vst2.wav"), "--state-in", state, "--force-state"}).code, 0);
+    EXPECT_EQ(largestDifference(read(path("set.wav")), read(path("vst2.wav"))), 0.0f);
+}
+
+TEST_F(VornhostFormats, Lv2PluginsHaveNoStateFiles) {
+    const CommandResult result = run({"render", VORNOUT_LV2_BUNDLE, writeTone("in.wav", 2, 48000, 0.1),
+                                      path("out.wav"), "--state-out", path("out.state")});
+    EXPECT_EQ(result.code, 5);
+    EXPECT_NE(result.err.find("'Vorn Out' (LV2) keeps no state vornhost can save to a file"),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(exists(path("out.wav")));
 }
 
 }  // namespace

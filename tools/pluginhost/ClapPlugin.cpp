@@ -17,6 +17,8 @@ namespace {
 constexpr uint32_t kMaxPorts = 64;
 constexpr uint32_t kMaxChannels = 64;
 constexpr uint32_t kMaxParameters = 100000;
+// A state larger than this is taken as a runaway writer.
+constexpr size_t kMaxStateBytes = size_t{256} << 20;
 
 const void* noExtension(const clap_host_t*, const char*) {
     return nullptr;
@@ -31,6 +33,29 @@ std::string bounded(const char* text, size_t size) {
 
 std::string orEmpty(const char* text) {
     return text != nullptr ? bounded(text, CLAP_NAME_SIZE) : "";
+}
+
+// A state stream over bytes in memory.
+struct ByteStream {
+    std::vector<uint8_t>* bytes;
+    size_t position;
+};
+
+int64_t writeBytes(const clap_ostream_t* stream, const void* buffer, uint64_t size) {
+    auto* s = static_cast<ByteStream*>(stream->ctx);
+    if (buffer == nullptr || size > kMaxStateBytes - s->bytes->size()) return -1;
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    s->bytes->insert(s->bytes->end(), p, p + size);
+    return static_cast<int64_t>(size);
+}
+
+int64_t readBytes(const clap_istream_t* stream, void* buffer, uint64_t size) {
+    auto* s = static_cast<ByteStream*>(stream->ctx);
+    if (buffer == nullptr) return -1;
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(size, s->bytes->size() - s->position));
+    std::memcpy(buffer, s->bytes->data() + s->position, n);
+    s->position += n;
+    return static_cast<int64_t>(n);
 }
 
 bool acceptEvent(const clap_output_events_t*, const clap_event_header_t*) {
@@ -125,6 +150,7 @@ ClapPlugin::ClapPlugin(const std::string& path)
         parameters_.push_back({info.id, bounded(info.name, sizeof info.name), info.min_value,
                                std::max(info.min_value, info.max_value)});
     }
+    state_ = static_cast<const clap_plugin_state_t*>(plugin_->get_extension(plugin_, CLAP_EXT_STATE));
     inputs_ = ports(true);
     outputs_ = ports(false);
 }
@@ -203,6 +229,21 @@ std::vector<ParameterRange> ClapPlugin::ranges() const {
         ranges.push_back({text(index, parameters_[i].minimum), text(index, parameters_[i].maximum)});
     }
     return ranges;
+}
+
+std::vector<uint8_t> ClapPlugin::saveState() {
+    std::vector<uint8_t> bytes;
+    ByteStream s{&bytes, 0};
+    const clap_ostream_t stream{&s, writeBytes};
+    if (!state_->save(plugin_, &stream)) bytes.clear();
+    return bytes;
+}
+
+bool ClapPlugin::loadState(const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> copy = bytes;
+    ByteStream s{&copy, 0};
+    const clap_istream_t stream{&s, readBytes};
+    return state_->load(plugin_, &stream);
 }
 
 void ClapPlugin::prepare(double sampleRate, int32_t maxBlockSize) {

@@ -44,6 +44,11 @@ public:
     std::string programName(int) const override { return ""; }
     void setProgram(int) override {}
 
+    // The state extension's stream, when the plug-in offers it.
+    bool hasState() const override { return state_ != nullptr; }
+    std::vector<uint8_t> saveState() override;
+    bool loadState(const std::vector<uint8_t>& bytes) override;
+
     void prepare(double sampleRate, int32_t maxBlockSize) override;
     // activate and start_processing; stop_processing and deactivate.
     void start() override;
@@ -75,6 +80,7 @@ private:
     clap_host_t host_;
     const clap_plugin_t* plugin_ = nullptr;
     const clap_plugin_params_t* params_ = nullptr;
+    const clap_plugin_state_t* state_ = nullptr;
     std::string name_, id_, vendor_, version_;
     std::vector<Parameter> parameters_;
     Ports inputs_, outputs_;

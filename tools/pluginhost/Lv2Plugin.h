@@ -50,6 +50,11 @@ public:
     std::string programName(int index) const override { return presets_[index].label; }
     void setProgram(int index) override;
 
+    // vornhost keeps no LV2 state: it would need the state extension's files and URIDs.
+    bool hasState() const override { return false; }
+    std::vector<uint8_t> saveState() override { return {}; }
+    bool loadState(const std::vector<uint8_t>&) override { return false; }
+
     // Instantiates anew when the rate differs from the instance's.
     void prepare(double sampleRate, int32_t maxBlockSize) override;
     void start() override;

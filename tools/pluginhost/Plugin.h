@@ -49,6 +49,14 @@ public:
     virtual std::string programName(int index) const = 0;
     virtual void setProgram(int index) = 0;
 
+    // The plug-in's state as one block of bytes (a VST 2 chunk, a CLAP state
+    // stream), for the plug-ins that keep one.
+    virtual bool hasState() const = 0;
+    // Empty when the plug-in gives none.
+    virtual std::vector<uint8_t> saveState() = 0;
+    // False when the plug-in refuses the bytes.
+    virtual bool loadState(const std::vector<uint8_t>& bytes) = 0;
+
     // Sample rate and largest block, set while the plug-in is switched off.
     virtual void prepare(double sampleRate, int32_t maxBlockSize) = 0;
     // Switches the plug-in on for processing, and off again.

@@ -18,7 +18,7 @@ public:
     // the file is no VST 2 plug-in or refuses to be created.
     explicit Vst2Plugin(const std::string& path);
 
-    // The format's own requests: identity, flags and state chunks.
+    // The format's own requests: identity and flags.
     vsthost::Instance& instance() { return instance_; }
     const vsthost::Instance& instance() const { return instance_; }
     const vsthost::Library& library() const { return library_; }
@@ -43,6 +43,11 @@ public:
     int numPrograms() const override { return instance_.numPrograms(); }
     std::string programName(int index) const override { return instance_.programName(index); }
     void setProgram(int index) override { instance_.setProgram(index); }
+
+    // The bank chunk (effGetChunk, effSetChunk) of plug-ins with effFlagsProgramChunks.
+    bool hasState() const override { return (instance_.effect().flags & effFlagsProgramChunks) != 0; }
+    std::vector<uint8_t> saveState() override { return instance_.getChunk(); }
+    bool loadState(const std::vector<uint8_t>& bytes) override { return instance_.setChunk(bytes); }
 
     void prepare(double sampleRate, int32_t maxBlockSize) override;
     // effMainsChanged 1, then effStartProcess; effStopProcess, then effMainsChanged 0.

@@ -247,9 +247,9 @@ URI) or a VST 2 plug-in (any other file).
                                      (a number with a point or a comma, its unit optional)
       --param-norm NAME_OR_INDEX=X   set a parameter to a normalised value from 0 to 1
       --program N_OR_NAME            select a program or LV2 preset (before --param settings)
-      --state-in FILE                restore a VST 2 plug-in's state (before --program)
+      --state-in FILE                restore a VST 2 or CLAP plug-in's state (before --program)
       --force-state                  restore it even when another plug-in saved it
-      --state-out FILE               save a VST 2 plug-in's state, with its ID and name, after rendering
+      --state-out FILE               save a VST 2 or CLAP plug-in's state, with its ID and name, after rendering
       --tail SECONDS                 render this much silence after the input (default 0)
       --bits 16|24|32f               sample format of OUT (default 32-bit float, 24 for .flac)
       --force                        replace existing output files (a link: the file it points to)

@@ -10,6 +10,7 @@
 #include "FileChecks.h"
 #include "StateFile.h"
 #include "ToolError.h"
+#include "pluginhost/ClapPlugin.h"
 #include "pluginhost/LoadError.h"
 #include "pluginhost/OpenPlugin.h"
 
@@ -117,8 +118,10 @@ int32_t LoadedPlugin::findProgram(const std::string& key) const {
 }
 
 PluginIdentity LoadedPlugin::identity() const {
+    if (const auto* clap = dynamic_cast<const pluginhost::ClapPlugin*>(plugin_.get()))
+        return {0, stateFileName(clap->name()), clap->id()};
     const vsthost::Instance& instance = vst2()->instance();
-    return {instance.effect().uniqueID, stateFileName(instance.effectName())};
+    return {instance.effect().uniqueID, stateFileName(instance.effectName()), ""};
 }
 
 AppliedSetting LoadedPlugin::apply(const ParamSetting& setting) {
@@ -176,13 +179,14 @@ void LoadedPlugin::requireChannels(int channels, const std::string& source) cons
 }
 
 void LoadedPlugin::requireChunks(const std::string& option) const {
-    if (vst2() == nullptr) {
+    if (!plugin_->hasState() && vst2() == nullptr) {
         throw ToolError(ExitCode::PluginRefused,
-                        label_ + " is a " + plugin_->format() +
-                            " plug-in; vornhost keeps state files for VST 2 plug-ins only, so " + option +
-                            " cannot be used");
+                        label_ + " (" + plugin_->format() +
+                            ") keeps no state vornhost can save to a file (it can a VST 2 "
+                            "chunk or a CLAP state), so " +
+                            option + " cannot be used");
     }
-    if ((vst2()->instance().effect().flags & effFlagsProgramChunks) == 0) {
+    if (!plugin_->hasState()) {
         throw ToolError(ExitCode::PluginRefused,
                         label_ + " does not keep its state as a chunk, so " + option + " cannot be used");
     }

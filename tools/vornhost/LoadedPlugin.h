@@ -44,8 +44,8 @@ public:
     pluginhost::Vst2Plugin* vst2() { return dynamic_cast<pluginhost::Vst2Plugin*>(plugin_.get()); }
     // The plug-in's name, or the file's when it gives none; for messages.
     const std::string& label() const { return label_; }
-    // Unique ID and name, the name on one line; for VST 2 plug-ins, the only
-    // ones with state files (requireChunks).
+    // Unique ID (or CLAP id) and name, the name on one line; for the plug-ins
+    // with state files (requireChunks).
     PluginIdentity identity() const;
 
     // A digit string is an index; anything else a name, matched exactly, else
@@ -68,8 +68,8 @@ public:
     // outputs and takes audio of `channels` channels (one feeds every input)
     // from `source`, e.g. the input file's name.
     void requireChannels(int channels, const std::string& source) const;
-    // Throws a PluginRefused ToolError unless the plug-in is a VST 2 one that
-    // keeps its state in a chunk.
+    // Throws a PluginRefused ToolError unless the plug-in keeps its state as
+    // one block of bytes (a VST 2 chunk, a CLAP state).
     void requireChunks(const std::string& option) const;
 
 private:

@@ -136,7 +136,7 @@ RenderReport render(const RenderOptions& options, bool progress) {
     // Set up as hosts do: rate and block size first, then state, program and
     // parameters while the plug-in is still switched off.
     pluginhost::OfflineProcessor processor(plugin.plugin(), reader.sampleRate(), options.blockSize);
-    if (state && !plugin.vst2()->instance().setChunk(state->chunk))
+    if (state && !plugin.plugin().loadState(state->chunk))
         throw ToolError(ExitCode::PluginRefused,
                         plugin.label() + " rejected the state in '" + *options.stateIn + "'");
     if (options.program) plugin.plugin().setProgram(plugin.findProgram(*options.program));
@@ -157,7 +157,7 @@ RenderReport render(const RenderOptions& options, bool progress) {
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     if (options.stateOut) {
-        const std::vector<uint8_t> chunk = plugin.vst2()->instance().getChunk();
+        const std::vector<uint8_t> chunk = plugin.plugin().saveState();
         if (chunk.empty()) throw ToolError(ExitCode::PluginRefused, plugin.label() + " gave no state chunk");
         writeStateFile(*options.stateOut, plugin.identity(), chunk);
     }

@@ -43,6 +43,46 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
                       [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
+// The symbols of the LV2 units vocabulary, for systems where lilv does not
+// find its bundle (a multiarch lilv looks in its own architecture's directory).
+const std::pair<const char*, const char*> kStandardUnits[] = {
+    {"bar", "bars"},
+    {"beat", "beats"},
+    {"bpm", "BPM"},
+    {"cent", "ct"},
+    {"cm", "cm"},
+    {"db", "dB"},
+    {"degree", "deg"},
+    {"frame", "frames"},
+    {"hz", "Hz"},
+    {"inch", "in"},
+    {"khz", "kHz"},
+    {"km", "km"},
+    {"m", "m"},
+    {"mhz", "MHz"},
+    {"midiNote", "note"},
+    {"mile", "mi"},
+    {"min", "min"},
+    {"mm", "mm"},
+    {"ms", "ms"},
+    {"oct", "oct"},
+    {"pc", "%"},
+    {"s", "s"},
+    {"semitone12TET", "semi"},
+};
+
+// The symbol of a port's unit: the one the world gives, else the standard one.
+std::string unitSymbol(LilvWorld* world, const LilvNode* unit, const LilvNode* symbol) {
+    const std::string given = taken(lilv_world_get(world, unit, symbol, nullptr));
+    if (!given.empty() || !lilv_node_is_uri(unit)) return given;
+    const std::string uri = text(unit);
+    const std::string prefix = LV2_UNITS_PREFIX;
+    if (uri.compare(0, prefix.size(), prefix) != 0) return "";
+    for (const auto& [name, standard] : kStandardUnits)
+        if (uri.substr(prefix.size()) == name) return standard;
+    return "";
+}
+
 // The first plug-in `world` knows from `bundle`, or null.
 const LilvPlugin* pluginIn(LilvWorld* world, const LilvNode* bundle) {
     const LilvPlugins* plugins = lilv_world_get_all_plugins(world);
@@ -185,7 +225,7 @@ void Lv2Plugin::readPorts() {
                       {}};
             LilvNodes* units = lilv_port_get_value(plugin_, port, unit);
             if (units != nullptr && lilv_nodes_size(units) > 0)
-                c.unit = taken(lilv_world_get(world_, lilv_nodes_get_first(units), symbol, nullptr));
+                c.unit = unitSymbol(world_, lilv_nodes_get_first(units), symbol);
             lilv_nodes_free(units);
             LilvScalePoints* points = lilv_port_get_scale_points(plugin_, port);
             LILV_FOREACH(scale_points, p, points) {

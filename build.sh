@@ -7,8 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-DEMO_PACKAGES=(cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev)
-BENCH_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libbenchmark-dev valgrind liblilv-dev lilv-utils
+DEMO_PACKAGES=(cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-dev)
+BENCH_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libbenchmark-dev valgrind lilv-utils
   zam-plugins dpf-plugins-vst lsp-plugins-vst lsp-plugins-lv2)
 TEST_PACKAGES=("${BENCH_PACKAGES[@]}" gnuplot-nox clang-format locales
   g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user

@@ -1,5 +1,6 @@
-# lilv, the library most LV2 hosts load plug-ins with, for the tests and
-# benchmarks that load the LV2 edition as those hosts do: vornout_lilv.
+# lilv, the library most LV2 hosts load plug-ins with: vornout_lilv, for
+# vornhost and for the tests and benchmarks that load the LV2 edition as those
+# hosts do.
 #
 # A cross build links the target's lilv (liblilv-dev:arm64 and so on) from
 # /usr/lib/<triple>, outside the toolchain's find root; its headers are the

@@ -50,10 +50,10 @@ them.")
 
 set(CPACK_DEBIAN_VORNHOST_PACKAGE_NAME vornhost)
 set(CPACK_DEBIAN_VORNHOST_PACKAGE_DEPENDS
-    "${vornout_deb_libc}, ${vornout_deb_libgcc}, libstdc++6 (>= 11), libsndfile1 (>= 1.0.20), libebur128-1 (>= 1.1.0)")
+    "${vornout_deb_libc}, ${vornout_deb_libgcc}, libstdc++6 (>= 11), libsndfile1 (>= 1.0.20), libebur128-1 (>= 1.1.0), liblilv-0-0 (>= 0.24)")
 # vornhost analyze draws its plots with gnuplot.
 set(CPACK_DEBIAN_VORNHOST_PACKAGE_SUGGESTS "gnuplot-nox, vornout")
-set(CPACK_COMPONENT_VORNHOST_DESCRIPTION "Offline host for VST 2 plug-ins, from Vorn Out
-vornhost renders audio files through any Linux VST 2 plug-in, measures
+set(CPACK_COMPONENT_VORNHOST_DESCRIPTION "Offline host for VST 2, LV2 and CLAP plug-ins, from Vorn Out
+vornhost renders audio files through any Linux VST 2, LV2 or CLAP plug-in, measures
 levels and loudness, and measures and draws an effect's curves.")
 include(CPack)

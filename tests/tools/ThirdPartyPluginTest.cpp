@@ -1,6 +1,7 @@
-// vornhost with VST 2 plug-ins we did not write, from Debian's zam-plugins,
-// dpf-plugins-vst and lsp-plugins-vst: they prove our interface declarations
-// and our host against other people's binaries. x86_64 only: the packages are
+// vornhost with plug-ins we did not write, from Debian's zam-plugins,
+// dpf-plugins-vst, lsp-plugins-vst and lsp-plugins-lv2: they prove our
+// interface declarations and our host against other people's binaries, in
+// every format. x86_64 only: the packages are
 // installed for the build machine's architecture.
 #include <gtest/gtest.h>
 
@@ -85,6 +86,42 @@ TEST_F(ThirdPartyPlugins, PluginsWithoutTextEntryAskForNormalisedValues) {
         {"render", kPlugins[1].file, writeTone("in.wav", 2, 48000, 0.1), path("o.wav"), "--param", "0=-10"});
     EXPECT_EQ(result.code, 5);
     EXPECT_NE(result.err.find("--param-norm sets a value from 0 to 1"), std::string::npos) << result.err;
+}
+
+double rms(const Audio& audio) {
+    double sum = 0.0;
+    for (const float sample : audio.samples) sum += static_cast<double>(sample) * sample;
+    return std::sqrt(sum / static_cast<double>(audio.samples.size()));
+}
+
+// The same LSP compressor as VST 2 and as LV2, each set its own way: the VST 2
+// build takes no text, so by normalised values; the LV2 one by a scale
+// point's label and a number with its unit.
+TEST_F(ThirdPartyPlugins, AnLv2PluginRendersLikeItsVst2Twin) {
+    const std::string lv2 = "http://lsp-plug.in/plugins/lv2/compressor_stereo";
+    const std::string in = writeTone("in.wav", 2, 48000, 1.0, 0.9);
+    ASSERT_EQ(run({"info", lv2}).code, 0) << "install lsp-plugins-lv2 (./build.sh test does)";
+    const CommandResult vst2 = run({"render", kPlugins[3].file, in, path("vst2.wav"), "--param-norm", "scm=0",
+                                    "--param-norm", "sla=0.5", "--block", "300"});
+    ASSERT_EQ(vst2.code, 0) << vst2.err;
+    const CommandResult twin = run({"render", lv2, in, path("lv2.wav"), "--param", "Sidechain mode=peak",
+                                    "--param", "Sidechain lookahead=10 ms", "--block", "300"});
+    ASSERT_EQ(twin.code, 0) << twin.err;
+    ASSERT_EQ(run({"render", lv2, in, path("default.wav"), "--block", "300"}).code, 0);
+    EXPECT_EQ(run({"compare", path("vst2.wav"), path("lv2.wav")}).code, 0);
+    EXPECT_GT(largestDifference(read(path("lv2.wav")), read(path("default.wav"))), 0.01f)
+        << "the settings mattered";
+}
+
+TEST_F(ThirdPartyPlugins, AClapPluginsTrimIsExactlyWhatWasTyped) {
+    const std::string clap = "/usr/lib/clap/ZaMultiCompX2.clap";
+    ASSERT_TRUE(exists(clap)) << "install zam-plugins (./build.sh test does)";
+    const std::string in = writeTone("in.wav", 2, 48000, 1.0, 0.5);
+    ASSERT_EQ(run({"render", clap, in, path("as-loaded.wav")}).code, 0);
+    const CommandResult trimmed = run({"render", clap, in, path("trimmed.wav"), "--param", "Master Trim=-6"});
+    ASSERT_EQ(trimmed.code, 0) << trimmed.err;
+    EXPECT_NEAR(20.0 * std::log10(rms(read(path("trimmed.wav"))) / rms(read(path("as-loaded.wav")))), -6.0,
+                1e-4);
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ TEST_F(VornhostErrors, BadCommandLinesExitWithTwo) {
         {
             {{}, 2, "no command given"},
             {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
-            {{"info"}, 2, "usage: vornhost info PLUGIN.so"},
-            {{"render", plugin, in}, 2, "usage: vornhost render PLUGIN.so IN OUT"},
+            {{"info"}, 2, "usage: vornhost info PLUGIN"},
+            {{"render", plugin, in}, 2, "usage: vornhost render PLUGIN IN OUT"},
             {{"render", plugin, in, out, "--wobble"}, 2, "'render' has no option --wobble"},
             {{"render", plugin, in, out, "--block"}, 2, "--block needs a value"},
             {{"render", plugin, in, out, "--block", "0"},
@@ -135,6 +135,11 @@ TEST_F(VornhostErrors, FilesThatAreNoPluginExitWithFour) {
     // What an interrupted copy to a board leaves.
     std::filesystem::copy_file(VORNOUT_PLUGIN, path("cut.so"));
     std::filesystem::resize_file(path("cut.so"), 20000);
+    // A VST 2 library named as a CLAP one, and directories that hold no LV2 plug-in.
+    std::filesystem::copy_file(VORNOUT_PLUGIN, path("vst.clap"));
+    std::filesystem::create_directory(path("empty.lv2"));
+    std::filesystem::create_directory(path("bare.lv2"));
+    writeText("bare.lv2/manifest.ttl", "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n");
     expectFailures(
         {
             {{"render", text, in, out}, 4, text + ": cannot load the plug-in: it is not an ELF file"},
@@ -145,6 +150,16 @@ TEST_F(VornhostErrors, FilesThatAreNoPluginExitWithFour) {
             {{"render", FAKE_PLUGIN_NO_ENTRY, in, out}, 4, "exports neither VSTPluginMain nor main"},
             {{"render", FAKE_PLUGIN_NULL, in, out}, 4, "returned no instance"},
             {{"info", FAKE_PLUGIN_BAD_MAGIC}, 4, "bad magic"},
+            {{"render", path("vst.clap"), in, out},
+             4,
+             path("vst.clap") + ": no entry point: does not export clap_entry"},
+            {{"info", path("empty.lv2")},
+             4,
+             path("empty.lv2") + ": a directory, but no LV2 bundle (it has no manifest.ttl)"},
+            {{"info", path("bare.lv2")}, 4, path("bare.lv2") + ": the LV2 bundle describes no plug-in"},
+            {{"render", "urn:example:nothing", in, out},
+             4,
+             "urn:example:nothing: no installed LV2 plug-in has this URI"},
         },
         out);
 }

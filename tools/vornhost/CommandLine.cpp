@@ -194,11 +194,11 @@ Command parseCommandLine(const std::vector<std::string>& args) {
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h" || command == "help") return HelpRequest{};
     if (command == "info") {
-        const Parsed parsed = parse(command, rest, {{"PLUGIN.so"}, {}, {"--json"}});
+        const Parsed parsed = parse(command, rest, {{"PLUGIN"}, {}, {"--json"}});
         return InfoOptions{parsed.positionals[0], parsed.has("--json")};
     }
     if (command == "render") {
-        const Grammar grammar{{"PLUGIN.so", "IN", "OUT"},
+        const Grammar grammar{{"PLUGIN", "IN", "OUT"},
                               {"--block", "--param", "--param-norm", "--program", "--state-in", "--state-out",
                                "--tail", "--bits"},
                               {"--force", "--force-state"}};
@@ -208,8 +208,7 @@ Command parseCommandLine(const std::vector<std::string>& args) {
         return MeasureOptions{parse(command, rest, {{"FILE"}, {}, {}, true}).positionals};
     }
     if (command == "demo") {
-        const Parsed parsed =
-            parse(command, rest, {{"PLUGIN.so", "DIR"}, {"--param", "--values"}, {"--force"}});
+        const Parsed parsed = parse(command, rest, {{"PLUGIN", "DIR"}, {"--param", "--values"}, {"--force"}});
         const auto param = parsed.last("--param");
         const auto values = parsed.last("--values");
         if (!param || param->empty() || !values)
@@ -226,7 +225,7 @@ Command parseCommandLine(const std::vector<std::string>& args) {
     }
     if (command == "analyze") {
         const Grammar grammar{
-            {"PLUGIN.so"}, {"--out", "--param", "--values", "--values-norm", "--harmonics-at"}, {"--force"}};
+            {"PLUGIN"}, {"--out", "--param", "--values", "--values-norm", "--harmonics-at"}, {"--force"}};
         return analyzeOptions(parse(command, rest, grammar));
     }
     throw usageError("unknown command '" + command + "'; see vornhost --help");
@@ -235,31 +234,35 @@ Command parseCommandLine(const std::vector<std::string>& args) {
 const char* usageText() {
     return R"(usage: vornhost COMMAND ...
 
-  info PLUGIN.so [--json]
-      identity, channels, flags, parameters (value and range) and programs of a VST 2 plug-in
-  render PLUGIN.so IN OUT [options]
+PLUGIN is a CLAP plug-in (a .clap file), an LV2 plug-in (its bundle directory or its
+URI) or a VST 2 plug-in (any other file).
+
+  info PLUGIN [--json]
+      identity, channels, parameters (value and range) and programs or presets of a
+      plug-in, and a VST 2 plug-in's flags
+  render PLUGIN IN OUT [options]
       process an audio file through the plug-in at the file's sample rate
       --block N                      frames per processing call (default 512)
       --param NAME_OR_INDEX=VALUE    set a parameter from text, as typed into a host
                                      (a number with a point or a comma, its unit optional)
       --param-norm NAME_OR_INDEX=X   set a parameter to a normalised value from 0 to 1
-      --program N_OR_NAME            select a program (before --param settings)
-      --state-in FILE                restore the plug-in's state (before --program)
+      --program N_OR_NAME            select a program or LV2 preset (before --param settings)
+      --state-in FILE                restore a VST 2 or CLAP plug-in's state (before --program)
       --force-state                  restore it even when another plug-in saved it
-      --state-out FILE               save the plug-in's state, with its ID and name, after rendering
+      --state-out FILE               save a VST 2 or CLAP plug-in's state, with its ID and name, after rendering
       --tail SECONDS                 render this much silence after the input (default 0)
       --bits 16|24|32f               sample format of OUT (default 32-bit float, 24 for .flac)
       --force                        replace existing output files (a link: the file it points to)
       OUT's format follows its extension: .wav .w64 .rf64 .aif .aiff .caf .au .flac .ogg
   measure FILE...
       sample peak, true peak, RMS and integrated loudness (EBU R128) of audio files
-  demo PLUGIN.so DIR --param NAME_OR_INDEX --values A,B,... [--force]
+  demo PLUGIN DIR --param NAME_OR_INDEX --values A,B,... [--force]
       synthesise a 10 s test groove into DIR and render it with the parameter at
       each value (text, as typed into a host), into NAME-VALUE.wav
   compare A B [--tolerance X]
       largest sample difference between two audio files of the same shape;
       they match when it is at most X (default 0: identical)
-  analyze PLUGIN.so --out DIR [options]
+  analyze PLUGIN --out DIR [options]
       measure an effect at 48 kHz (one signal into every input, the first output)
       and draw its small-signal response, its transfer curve at 1 kHz and the
       spectrum of a loud sine with gnuplot into DIR, as PNG and SVG
@@ -270,7 +273,7 @@ const char* usageText() {
       --force                        replace existing output files
 
 exit status: 0 done, 1 failed or differs beyond the tolerance, 2 bad command line or
-value, 3 a file cannot be read or used, or may not be written, 4 not a loadable VST 2
+value, 3 a file cannot be read or used, or may not be written, 4 not a loadable
 plug-in for this machine, 5 the plug-in refused a parameter, program, state or channel layout
 )";
 }

@@ -4,33 +4,28 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "FileChecks.h"
 #include "StateFile.h"
 #include "ToolError.h"
+#include "pluginhost/ClapPlugin.h"
+#include "pluginhost/LoadError.h"
+#include "pluginhost/OpenPlugin.h"
 
 namespace vornhost {
 
 namespace {
 
-vsthost::Library load(const std::string& path) {
-    requireReadableFile(path, "plug-in");
+std::unique_ptr<pluginhost::Plugin> load(const std::string& path) {
+    std::error_code error;
+    if (!pluginhost::isPluginUri(path) && !std::filesystem::is_directory(path, error))
+        requireReadableFile(path, "plug-in");
     try {
-        return vsthost::Library(path);
-    } catch (const vsthost::LoadError& error) {
-        throw ToolError(ExitCode::PluginLoad, error.what());
-    }
-}
-
-// An instance, opened (effOpen).
-vsthost::Instance instantiate(const vsthost::Library& library) {
-    try {
-        vsthost::Instance instance = library.instantiate();
-        instance.dispatch(effOpen);
-        return instance;
-    } catch (const vsthost::LoadError& error) {
-        throw ToolError(ExitCode::PluginLoad, error.what());
+        return pluginhost::openPlugin(path);
+    } catch (const pluginhost::LoadError& failure) {
+        throw ToolError(ExitCode::PluginLoad, failure.what());
     }
 }
 
@@ -98,57 +93,47 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-std::string valueText(const vsthost::Instance& instance, int32_t index) {
-    const std::string display = trimmed(instance.parameterDisplay(index));
-    const std::string label = trimmed(instance.parameterLabel(index));
+std::string LoadedPlugin::valueText(int32_t index) const {
+    const std::string display = trimmed(plugin_->parameterDisplay(index));
+    const std::string label = trimmed(plugin_->parameterUnit(index));
     return label.empty() ? display : display + " " + label;
 }
 
-LoadedPlugin::LoadedPlugin(const std::string& path)
-    : path_(path), library_(load(path)), instance_(instantiate(library_)) {
-    label_ = instance_.effectName();
+LoadedPlugin::LoadedPlugin(const std::string& path) : plugin_(load(path)) {
+    label_ = plugin_->name();
     if (label_.empty()) label_ = path.substr(path.find_last_of('/') + 1);
     label_ = "'" + label_ + "'";
 }
 
 int32_t LoadedPlugin::findParameter(const std::string& key) const {
     std::vector<std::string> names;
-    for (int32_t i = 0; i < instance_.numParams(); ++i) names.push_back(instance_.parameterName(i));
+    for (int32_t i = 0; i < plugin_->numParameters(); ++i) names.push_back(plugin_->parameterName(i));
     return find(key, names, "parameter", label_);
 }
 
 int32_t LoadedPlugin::findProgram(const std::string& key) const {
     std::vector<std::string> names;
-    for (int32_t i = 0; i < instance_.numPrograms(); ++i) names.push_back(instance_.programName(i));
+    for (int32_t i = 0; i < plugin_->numPrograms(); ++i) names.push_back(plugin_->programName(i));
     return find(key, names, "program", label_);
 }
 
 PluginIdentity LoadedPlugin::identity() const {
-    return {instance_.effect().uniqueID, stateFileName(instance_.effectName())};
-}
-
-std::vector<ParameterRange> LoadedPlugin::ranges() const {
-    const vsthost::Instance scratch = instantiate(library_);
-    std::vector<ParameterRange> ranges;
-    for (int32_t i = 0; i < scratch.numParams(); ++i) {
-        scratch.setParameter(i, 0.0f);
-        const std::string atZero = vornhost::valueText(scratch, i);
-        scratch.setParameter(i, 1.0f);
-        ranges.push_back({atZero, vornhost::valueText(scratch, i)});
-    }
-    return ranges;
+    if (const auto* clap = dynamic_cast<const pluginhost::ClapPlugin*>(plugin_.get()))
+        return {0, stateFileName(clap->name()), clap->id()};
+    const vsthost::Instance& instance = vst2()->instance();
+    return {instance.effect().uniqueID, stateFileName(instance.effectName()), ""};
 }
 
 AppliedSetting LoadedPlugin::apply(const ParamSetting& setting) {
     const int32_t index = findParameter(setting.key);
-    const std::string name = instance_.parameterName(index);
+    const std::string name = plugin_->parameterName(index);
     if (setting.normalized) {
-        instance_.setParameter(index, std::strtof(setting.value.c_str(), nullptr));
+        plugin_->setNormalizedValue(index, std::strtof(setting.value.c_str(), nullptr));
         return {index, ""};
     }
     const std::optional<TypedNumber> number = readTypedNumber(setting.value);
     if (number) requireValueOnly(*number, setting.value, name, index);
-    if (!instance_.setParameterText(index, number ? number->text : setting.value)) {
+    if (!plugin_->setValueText(index, number ? number->text : setting.value)) {
         std::string hint;
         if (!setting.normalizedOption.empty())
             hint = " (some plug-ins take no values as text: " + setting.normalizedOption +
@@ -170,8 +155,8 @@ void LoadedPlugin::requireValueOnly(const TypedNumber& number, const std::string
     if (!std::isfinite(number.value))
         throw usageError("the value '" + typed + "' for parameter '" + name + "' is not a finite number");
     if (number.unit.empty()) return;
-    const std::string label = trimmed(instance_.parameterLabel(index));
-    const std::optional<TypedNumber> shown = readTypedNumber(instance_.parameterDisplay(index));
+    const std::string label = trimmed(plugin_->parameterUnit(index));
+    const std::optional<TypedNumber> shown = readTypedNumber(plugin_->parameterDisplay(index));
     if (equalIgnoringCase(number.unit, label) || (shown && equalIgnoringCase(number.unit, shown->unit)))
         return;
     const std::string unit = label.empty() && shown ? shown->unit : label;
@@ -181,20 +166,27 @@ void LoadedPlugin::requireValueOnly(const TypedNumber& number, const std::string
 }
 
 void LoadedPlugin::requireChannels(int channels, const std::string& source) const {
-    if (instance_.numInputs() < 1 || instance_.numOutputs() < 1) {
+    if (plugin_->numInputs() < 1 || plugin_->numOutputs() < 1) {
         throw ToolError(ExitCode::PluginRefused,
-                        label_ + " has " + std::to_string(instance_.numInputs()) + " audio inputs and " +
-                            std::to_string(instance_.numOutputs()) + " outputs; it cannot process " + source);
+                        label_ + " has " + std::to_string(plugin_->numInputs()) + " audio inputs and " +
+                            std::to_string(plugin_->numOutputs()) + " outputs; it cannot process " + source);
     }
-    if (channels != 1 && channels != instance_.numInputs()) {
+    if (channels != 1 && channels != plugin_->numInputs()) {
         throw ToolError(ExitCode::PluginRefused,
                         source + " has " + std::to_string(channels) + " channels, but " + label_ + " takes " +
-                            std::to_string(instance_.numInputs()) + " (or a mono file)");
+                            std::to_string(plugin_->numInputs()) + " (or a mono file)");
     }
 }
 
 void LoadedPlugin::requireChunks(const std::string& option) const {
-    if ((instance_.effect().flags & effFlagsProgramChunks) == 0) {
+    if (!plugin_->hasState() && vst2() == nullptr) {
+        throw ToolError(ExitCode::PluginRefused,
+                        label_ + " (" + plugin_->format() +
+                            ") keeps no state vornhost can save to a file (it can a VST 2 "
+                            "chunk or a CLAP state), so " +
+                            option + " cannot be used");
+    }
+    if (!plugin_->hasState()) {
         throw ToolError(ExitCode::PluginRefused,
                         label_ + " does not keep its state as a chunk, so " + option + " cannot be used");
     }

@@ -1,31 +1,25 @@
-// A plug-in file loaded and instantiated for the tool, with its parameters and
-// programs found by name or index the way a user types them. Failures become
-// ToolErrors that name the plug-in.
+// A plug-in of any format loaded and instantiated for the tool, with its
+// parameters and programs found by name or index the way a user types them.
+// Failures become ToolErrors that name the plug-in.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
 #include "PluginIdentity.h"
 #include "TypedNumber.h"
-#include "vsthost/Instance.h"
-#include "vsthost/Library.h"
+#include "pluginhost/Plugin.h"
+#include "pluginhost/Vst2Plugin.h"
 
 namespace vornhost {
 
 // A plug-in's text without the padding some plug-ins put around values.
 std::string trimmed(const std::string& text);
 
-// "<display> <label>" of a parameter, as a host shows it.
-std::string valueText(const vsthost::Instance& instance, int32_t index);
-
-// A parameter's ends as the plug-in shows them, at the normalised values 0 and 1.
-struct ParameterRange {
-    std::string atZero;
-    std::string atOne;
-};
+using pluginhost::ParameterRange;
 
 // A parameter set as asked, and what the plug-in made of it.
 struct AppliedSetting {
@@ -35,18 +29,23 @@ struct AppliedSetting {
 
 class LoadedPlugin {
 public:
-    // Loads the file, creates an instance and opens it (effOpen). Throws a file
-    // ToolError when the file is missing, a PluginLoad one when it is no plug-in
-    // or refuses to be created.
+    // Loads the plug-in (pluginhost::openPlugin picks the format) and creates
+    // an instance. Throws a file ToolError when a plug-in file is missing, a
+    // PluginLoad one when it is no plug-in or refuses to be created.
     explicit LoadedPlugin(const std::string& path);
 
-    vsthost::Instance& instance() { return instance_; }
-    const vsthost::Instance& instance() const { return instance_; }
-    // The effect's name, or the file's when it gives none; for messages.
+    pluginhost::Plugin& plugin() { return *plugin_; }
+    const pluginhost::Plugin& plugin() const { return *plugin_; }
+    // The VST 2 instance behind it, for what only that format has; null for
+    // the other formats.
+    const pluginhost::Vst2Plugin* vst2() const {
+        return dynamic_cast<const pluginhost::Vst2Plugin*>(plugin_.get());
+    }
+    pluginhost::Vst2Plugin* vst2() { return dynamic_cast<pluginhost::Vst2Plugin*>(plugin_.get()); }
+    // The plug-in's name, or the file's when it gives none; for messages.
     const std::string& label() const { return label_; }
-    // The exported symbol the instance was created through.
-    const std::string& entryName() const { return library_.entryName(); }
-    // Unique ID and name, the name on one line.
+    // Unique ID (or CLAP id) and name, the name on one line; for the plug-ins
+    // with state files (requireChunks).
     PluginIdentity identity() const;
 
     // A digit string is an index; anything else a name, matched exactly, else
@@ -61,16 +60,16 @@ public:
     // PluginRefused one when the plug-in rejects the value.
     AppliedSetting apply(const ParamSetting& setting);
     // "<display> <label>" of a parameter, as a host shows it.
-    std::string valueText(int32_t index) const { return vornhost::valueText(instance_, index); }
-    // Every parameter's range, read from a second instance so that this one
-    // keeps its settings.
-    std::vector<ParameterRange> ranges() const;
+    std::string valueText(int32_t index) const;
+    // Every parameter's range, leaving the settings as they are.
+    std::vector<ParameterRange> ranges() const { return plugin_->ranges(); }
 
     // Throws a PluginRefused ToolError unless the plug-in has audio inputs and
     // outputs and takes audio of `channels` channels (one feeds every input)
     // from `source`, e.g. the input file's name.
     void requireChannels(int channels, const std::string& source) const;
-    // Throws a PluginRefused ToolError unless the plug-in keeps its state in a chunk.
+    // Throws a PluginRefused ToolError unless the plug-in keeps its state as
+    // one block of bytes (a VST 2 chunk, a CLAP state).
     void requireChunks(const std::string& option) const;
 
 private:
@@ -78,9 +77,7 @@ private:
     void requireValueOnly(const TypedNumber& number, const std::string& typed, const std::string& name,
                           int32_t index) const;
 
-    std::string path_;
-    vsthost::Library library_;
-    vsthost::Instance instance_;
+    std::unique_ptr<pluginhost::Plugin> plugin_;
     std::string label_;
 };
 

@@ -21,6 +21,7 @@ std::string uniqueIdHex(int32_t id) {
 }
 
 std::string PluginIdentity::text() const {
+    if (!clapId.empty()) return "'" + name + "' (CLAP id " + clapId + ")";
     const std::string chars = uniqueIdChars(uniqueId);
     return "'" + name + "' (unique ID " + (chars.empty() ? "" : "'" + chars + "' ") + uniqueIdHex(uniqueId) +
            ")";

@@ -1,5 +1,6 @@
-// Which plug-in something came from: its VST 2 unique ID and its name, the
-// pair a host keeps with a saved state to give it back to the right plug-in.
+// Which plug-in something came from: its VST 2 unique ID (or CLAP id) and its
+// name, the pair a host keeps with a saved state to give it back to the right
+// plug-in.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +11,15 @@ namespace vornhost {
 struct PluginIdentity {
     int32_t uniqueId = 0;
     std::string name;
+    std::string clapId;  // "" for a VST 2 plug-in
 
     bool operator==(const PluginIdentity& other) const {
-        return uniqueId == other.uniqueId && name == other.name;
+        return uniqueId == other.uniqueId && name == other.name && clapId == other.clapId;
     }
     bool operator!=(const PluginIdentity& other) const { return !(*this == other); }
 
-    // For messages: "'Vorn Out' (unique ID 'Tq7z' 0x5471377A)".
+    // For messages: "'Vorn Out' (unique ID 'Tq7z' 0x5471377A)", or
+    // "'Vorn Out' (CLAP id com.tamberlyn.vornout)".
     std::string text() const;
 };
 

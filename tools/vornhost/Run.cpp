@@ -5,6 +5,7 @@
 
 #include "Commands.h"
 #include "ToolError.h"
+#include "pluginhost/LoadError.h"
 
 namespace vornhost {
 
@@ -35,6 +36,10 @@ int run(const std::vector<std::string>& args, Console& console) {
     } catch (const ToolError& error) {
         console.err << "vornhost: " << error.what() << "\n";
         return static_cast<int>(error.code());
+    } catch (const pluginhost::LoadError& error) {
+        // Once loaded, a plug-in that will not switch on, take a sample rate or read its preset refuses.
+        console.err << "vornhost: " << error.what() << "\n";
+        return static_cast<int>(ExitCode::PluginRefused);
     } catch (const std::bad_alloc&) {
         console.err << "vornhost: out of memory\n";
     } catch (const std::exception& error) {

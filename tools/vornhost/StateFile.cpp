@@ -16,6 +16,7 @@ namespace {
 constexpr char kMagicLine[] = "vornhost state 1";
 constexpr char kMagicPrefix[] = "vornhost state ";
 constexpr char kIdKey[] = "unique-id ";
+constexpr char kClapIdKey[] = "clap-id ";
 constexpr char kNameKey[] = "name ";
 
 bool startsWith(const std::vector<uint8_t>& bytes, const std::string& text) {
@@ -72,24 +73,30 @@ StateFile readStateFile(const std::string& path) {
         throw damaged("'" + lines[0] + "' is a format this vornhost does not know (it reads '" + kMagicLine +
                       "')");
     std::optional<int32_t> id;
+    std::optional<std::string> clapId;
     std::optional<std::string> name;
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
         if (startsWith(lines[i], kIdKey)) {
             id = parseId(lines[i].substr(sizeof kIdKey - 1), damaged);
+        } else if (startsWith(lines[i], kClapIdKey)) {
+            clapId = lines[i].substr(sizeof kClapIdKey - 1);
         } else if (startsWith(lines[i], kNameKey)) {
             name = lines[i].substr(sizeof kNameKey - 1);
         } else {
             throw damaged("unknown line '" + lines[i] + "'");
         }
     }
-    if (!id || !name) throw damaged("it lacks the plug-in's unique ID or name");
-    return StateFile{PluginIdentity{*id, *name}, std::vector<uint8_t>(bytes.begin() + at, bytes.end())};
+    if ((!id && !clapId) || !name) throw damaged("it lacks the plug-in's unique ID or name");
+    return StateFile{PluginIdentity{id.value_or(0), *name, clapId.value_or("")},
+                     std::vector<uint8_t>(bytes.begin() + at, bytes.end())};
 }
 
 void writeStateFile(const std::string& path, const PluginIdentity& identity,
                     const std::vector<uint8_t>& chunk) {
-    const std::string header = std::string(kMagicLine) + "\n" + kIdKey + std::to_string(identity.uniqueId) +
-                               "\n" + kNameKey + stateFileName(identity.name) + "\n\n";
+    const std::string id = identity.clapId.empty() ? kIdKey + std::to_string(identity.uniqueId)
+                                                   : kClapIdKey + stateFileName(identity.clapId);
+    const std::string header =
+        std::string(kMagicLine) + "\n" + id + "\n" + kNameKey + stateFileName(identity.name) + "\n\n";
     std::vector<uint8_t> bytes(header.begin(), header.end());
     bytes.insert(bytes.end(), chunk.begin(), chunk.end());
     writeWholeFile(path, "state file", bytes);

@@ -1,5 +1,6 @@
 // A plug-in's state as vornhost saves it: a few lines of text naming the
-// plug-in that gave it, then its state chunk byte for byte:
+// plug-in that gave it (a CLAP plug-in by "clap-id ID" instead of its unique
+// ID), then its state chunk byte for byte:
 //
 //   vornhost state 1
 //   unique-id 1416705914

@@ -10,9 +10,9 @@ namespace {
 
 constexpr int kBlockSize = 512;
 
-// The plug-in's instance, once it is known to have an audio input and output.
-vsthost::Instance& requireEffect(LoadedPlugin& plugin) {
-    vsthost::Instance& instance = plugin.instance();
+// The plug-in, once it is known to have an audio input and output.
+pluginhost::Plugin& requireEffect(LoadedPlugin& plugin) {
+    pluginhost::Plugin& instance = plugin.plugin();
     if (instance.numInputs() < 1 || instance.numOutputs() < 1) {
         throw ToolError(ExitCode::PluginRefused,
                         plugin.label() + " has " + std::to_string(instance.numInputs()) +
@@ -32,7 +32,7 @@ EffectProbe::EffectProbe(const std::string& plugin, const std::optional<ParamSet
         const AppliedSetting applied = plugin_.apply(*setting);
         const int32_t index = applied.index;
         clampNote_ = applied.clampNote;
-        settingText_ = trimmed(plugin_.instance().parameterName(index)) + " " + plugin_.valueText(index);
+        settingText_ = trimmed(plugin_.plugin().parameterName(index)) + " " + plugin_.valueText(index);
     }
     processor_.start();
 }

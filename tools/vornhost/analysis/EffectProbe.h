@@ -11,7 +11,7 @@
 
 #include "CommandLine.h"
 #include "LoadedPlugin.h"
-#include "vsthost/OfflineProcessor.h"
+#include "pluginhost/OfflineProcessor.h"
 
 namespace vornhost {
 
@@ -34,8 +34,8 @@ public:
     const std::string& settingText() const { return settingText_; }
     // What the plug-in made of a setting beyond the parameter's range; "" if none.
     const std::string& clampNote() const { return clampNote_; }
-    int numInputs() const { return plugin_.instance().numInputs(); }
-    int numOutputs() const { return plugin_.instance().numOutputs(); }
+    int numInputs() const { return plugin_.plugin().numInputs(); }
+    int numOutputs() const { return plugin_.plugin().numOutputs(); }
 
     // Runs `input` through the plug-in and returns its first output. The
     // plug-in's state carries over from one call to the next. Throws a
@@ -46,7 +46,7 @@ private:
     LoadedPlugin plugin_;
     std::string settingText_;
     std::string clampNote_;
-    vsthost::OfflineProcessor processor_;  // switches the plug-in off when the probe goes
+    pluginhost::OfflineProcessor processor_;  // switches the plug-in off when the probe goes
 };
 
 }  // namespace vornhost

@@ -1,12 +1,15 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Commands.h"
 #include "LoadedPlugin.h"
 #include "PluginIdentity.h"
+#include "pluginhost/ClapPlugin.h"
+#include "pluginhost/Lv2Plugin.h"
 
 namespace vornhost {
 
@@ -22,21 +25,29 @@ struct ParameterInfo {
     bool automatable;
 };
 
-struct PluginInfo {
-    std::string path;
+// What only VST 2 plug-ins tell.
+struct Vst2Info {
     std::string entry;
-    std::string name;
-    std::string vendor;
     std::string product;
     int32_t uniqueId;
     int32_t version;
     VstIntPtr vendorVersion;
     VstIntPtr vstVersion;
     std::string category;
-    int32_t inputs;
-    int32_t outputs;
     int32_t latency;
     std::vector<std::string> flags;
+};
+
+struct PluginInfo {
+    std::string path;
+    std::string format;
+    std::string name;
+    std::string vendor;
+    std::string id;       // an LV2 plug-in's URI or a CLAP plug-in's id; "" for VST 2
+    std::string version;  // a CLAP plug-in's version
+    int32_t inputs;
+    int32_t outputs;
+    std::optional<Vst2Info> vst2;
     std::vector<ParameterInfo> parameters;
     std::vector<std::string> programs;
 };
@@ -64,52 +75,77 @@ std::vector<std::string> flagNames(int32_t flags) {
     return names;
 }
 
-PluginInfo gather(const std::string& path) {
-    LoadedPlugin plugin(path);
+Vst2Info vst2Info(const pluginhost::Vst2Plugin& plugin) {
     const vsthost::Instance& instance = plugin.instance();
     const AEffect& effect = instance.effect();
-    PluginInfo info{path,
-                    plugin.entryName(),
-                    instance.effectName(),
-                    instance.vendorString(),
-                    instance.productString(),
-                    effect.uniqueID,
-                    effect.version,
-                    instance.dispatch(effGetVendorVersion),
-                    instance.dispatch(effGetVstVersion),
-                    categoryName(instance.dispatch(effGetPlugCategory)),
-                    effect.numInputs,
-                    effect.numOutputs,
-                    effect.initialDelay,
-                    flagNames(effect.flags),
-                    {},
+    return {plugin.library().entryName(),
+            instance.productString(),
+            effect.uniqueID,
+            effect.version,
+            instance.dispatch(effGetVendorVersion),
+            instance.dispatch(effGetVstVersion),
+            categoryName(instance.dispatch(effGetPlugCategory)),
+            effect.initialDelay,
+            flagNames(effect.flags)};
+}
+
+PluginInfo gather(const std::string& path) {
+    const LoadedPlugin loaded(path);
+    const pluginhost::Plugin& plugin = loaded.plugin();
+    PluginInfo info{path, plugin.format(),    plugin.name(),       "",           "",
+                    "",   plugin.numInputs(), plugin.numOutputs(), std::nullopt, {},
                     {}};
-    const std::vector<ParameterRange> ranges = plugin.ranges();
-    for (int32_t i = 0; i < instance.numParams(); ++i) {
-        info.parameters.push_back({i, instance.parameterName(i), trimmed(instance.parameterDisplay(i)),
-                                   trimmed(instance.parameterLabel(i)), instance.getParameter(i), ranges[i],
-                                   instance.dispatch(effCanBeAutomated, i) != 0});
+    if (const auto* vst2 = loaded.vst2()) {
+        info.vst2 = vst2Info(*vst2);
+        info.vendor = vst2->instance().vendorString();
+    } else if (const auto* clap = dynamic_cast<const pluginhost::ClapPlugin*>(&plugin)) {
+        info.vendor = clap->vendor();
+        info.id = clap->id();
+        info.version = clap->version();
+    } else if (const auto* lv2 = dynamic_cast<const pluginhost::Lv2Plugin*>(&plugin)) {
+        info.vendor = lv2->vendor();
+        info.id = lv2->uri();
     }
-    for (int32_t i = 0; i < instance.numPrograms(); ++i) info.programs.push_back(instance.programName(i));
+    const std::vector<ParameterRange> ranges = loaded.ranges();
+    for (int32_t i = 0; i < plugin.numParameters(); ++i) {
+        const bool automatable =
+            !loaded.vst2() || loaded.vst2()->instance().dispatch(effCanBeAutomated, i) != 0;
+        info.parameters.push_back({i, plugin.parameterName(i), trimmed(plugin.parameterDisplay(i)),
+                                   trimmed(plugin.parameterUnit(i)), plugin.normalizedValue(i), ranges[i],
+                                   automatable});
+    }
+    for (int32_t i = 0; i < plugin.numPrograms(); ++i) info.programs.push_back(plugin.programName(i));
     return info;
 }
 
 void printText(const PluginInfo& info, std::ostream& out) {
-    const std::string id = uniqueIdChars(info.uniqueId);
-    std::string flags;
-    for (const std::string& flag : info.flags) flags += (flags.empty() ? "" : ", ") + flag;
-    out << "file:        " << info.path << " (entry " << info.entry << ")\n"
-        << "name:        " << info.name << "\n"
-        << "vendor:      " << info.vendor << "\n"
-        << "product:     " << info.product << "\n"
-        << "unique ID:   " << (id.empty() ? "" : "'" + id + "' ") << uniqueIdHex(info.uniqueId) << "\n"
-        << "version:     " << info.version << " (vendor version " << info.vendorVersion << ", VST "
-        << info.vstVersion << ")\n"
-        << "category:    " << info.category << "\n"
-        << "audio:       " << info.inputs << " in, " << info.outputs << " out, latency " << info.latency
-        << " frames\n"
-        << "flags:       " << (flags.empty() ? "none" : flags) << "\n"
-        << "parameters:  " << info.parameters.size()
+    if (info.vst2) {
+        const Vst2Info& vst2 = *info.vst2;
+        const std::string id = uniqueIdChars(vst2.uniqueId);
+        std::string flags;
+        for (const std::string& flag : vst2.flags) flags += (flags.empty() ? "" : ", ") + flag;
+        out << "file:        " << info.path << " (entry " << vst2.entry << ")\n"
+            << "format:      " << info.format << "\n"
+            << "name:        " << info.name << "\n"
+            << "vendor:      " << info.vendor << "\n"
+            << "product:     " << vst2.product << "\n"
+            << "unique ID:   " << (id.empty() ? "" : "'" + id + "' ") << uniqueIdHex(vst2.uniqueId) << "\n"
+            << "version:     " << vst2.version << " (vendor version " << vst2.vendorVersion << ", VST "
+            << vst2.vstVersion << ")\n"
+            << "category:    " << vst2.category << "\n"
+            << "audio:       " << info.inputs << " in, " << info.outputs << " out, latency " << vst2.latency
+            << " frames\n"
+            << "flags:       " << (flags.empty() ? "none" : flags) << "\n";
+    } else {
+        out << "file:        " << info.path << "\n"
+            << "format:      " << info.format << "\n"
+            << "name:        " << info.name << "\n"
+            << "vendor:      " << info.vendor << "\n"
+            << (info.format == "LV2" ? "URI:         " : "id:          ") << info.id << "\n";
+        if (!info.version.empty()) out << "version:     " << info.version << "\n";
+        out << "audio:       " << info.inputs << " in, " << info.outputs << " out\n";
+    }
+    out << "parameters:  " << info.parameters.size()
         << (info.parameters.empty() ? "" : " (value as loaded, the default; normalised; range)") << "\n";
     for (const ParameterInfo& p : info.parameters) {
         char line[512];
@@ -119,7 +155,7 @@ void printText(const PluginInfo& info, std::ostream& out) {
                       p.automatable ? "" : "  not automatable");
         out << line;
     }
-    out << "programs:    " << info.programs.size() << "\n";
+    out << (info.format == "LV2" ? "presets:     " : "programs:    ") << info.programs.size() << "\n";
     for (size_t i = 0; i < info.programs.size(); ++i) out << "  " << i << "  " << info.programs[i] << "\n";
 }
 
@@ -143,22 +179,34 @@ std::string json(const std::string& text) {
 void printJson(const PluginInfo& info, std::ostream& out) {
     out << "{\n"
         << "  \"file\": " << json(info.path) << ",\n"
-        << "  \"entry\": " << json(info.entry) << ",\n"
-        << "  \"name\": " << json(info.name) << ",\n"
-        << "  \"vendor\": " << json(info.vendor) << ",\n"
-        << "  \"product\": " << json(info.product) << ",\n"
-        << "  \"uniqueId\": " << info.uniqueId << ",\n"
-        << "  \"uniqueIdText\": " << json(uniqueIdChars(info.uniqueId)) << ",\n"
-        << "  \"version\": " << info.version << ",\n"
-        << "  \"vendorVersion\": " << info.vendorVersion << ",\n"
-        << "  \"vstVersion\": " << info.vstVersion << ",\n"
-        << "  \"category\": " << json(info.category) << ",\n"
-        << "  \"inputs\": " << info.inputs << ",\n"
-        << "  \"outputs\": " << info.outputs << ",\n"
-        << "  \"latency\": " << info.latency << ",\n"
-        << "  \"flags\": [";
-    for (size_t i = 0; i < info.flags.size(); ++i) out << (i ? ", " : "") << json(info.flags[i]);
-    out << "],\n  \"parameters\": [";
+        << "  \"format\": " << json(info.format) << ",\n";
+    if (info.vst2) {
+        const Vst2Info& vst2 = *info.vst2;
+        out << "  \"entry\": " << json(vst2.entry) << ",\n"
+            << "  \"name\": " << json(info.name) << ",\n"
+            << "  \"vendor\": " << json(info.vendor) << ",\n"
+            << "  \"product\": " << json(vst2.product) << ",\n"
+            << "  \"uniqueId\": " << vst2.uniqueId << ",\n"
+            << "  \"uniqueIdText\": " << json(uniqueIdChars(vst2.uniqueId)) << ",\n"
+            << "  \"version\": " << vst2.version << ",\n"
+            << "  \"vendorVersion\": " << vst2.vendorVersion << ",\n"
+            << "  \"vstVersion\": " << vst2.vstVersion << ",\n"
+            << "  \"category\": " << json(vst2.category) << ",\n"
+            << "  \"inputs\": " << info.inputs << ",\n"
+            << "  \"outputs\": " << info.outputs << ",\n"
+            << "  \"latency\": " << vst2.latency << ",\n"
+            << "  \"flags\": [";
+        for (size_t i = 0; i < vst2.flags.size(); ++i) out << (i ? ", " : "") << json(vst2.flags[i]);
+        out << "],\n";
+    } else {
+        out << "  \"name\": " << json(info.name) << ",\n"
+            << "  \"vendor\": " << json(info.vendor) << ",\n"
+            << "  \"id\": " << json(info.id) << ",\n"
+            << "  \"version\": " << json(info.version) << ",\n"
+            << "  \"inputs\": " << info.inputs << ",\n"
+            << "  \"outputs\": " << info.outputs << ",\n";
+    }
+    out << "  \"parameters\": [";
     for (size_t i = 0; i < info.parameters.size(); ++i) {
         const ParameterInfo& p = info.parameters[i];
         char value[32] = "null";  // JSON has no NaN

@@ -14,7 +14,7 @@
 #include "audio/AudioReader.h"
 #include "audio/AudioWriter.h"
 #include "audio/OutputFormat.h"
-#include "vsthost/OfflineProcessor.h"
+#include "pluginhost/OfflineProcessor.h"
 
 namespace vornhost {
 
@@ -68,7 +68,7 @@ int64_t clipToFullScale(float* samples, size_t count, double& peak) {
 
 // Feeds the file through the plug-in block by block, then the tail of
 // silence; writes the output and meters both sides into `report`.
-void processStream(vsthost::OfflineProcessor& processor, int outChannels, bool clips, AudioReader& reader,
+void processStream(pluginhost::OfflineProcessor& processor, int outChannels, bool clips, AudioReader& reader,
                    AudioWriter& writer, ProgressBar& bar, RenderReport& report) {
     const int inChannels = reader.channels();
     const int block = processor.blockSize();
@@ -119,7 +119,6 @@ RenderReport render(const RenderOptions& options, bool progress) {
     AudioReader reader(options.input);
     requireRenderableRate(reader);
     LoadedPlugin plugin(options.plugin);
-    vsthost::Instance& instance = plugin.instance();
     plugin.requireChannels(reader.channels(), "'" + reader.path() + "'");
     RenderReport report;
     if (state) {
@@ -131,19 +130,20 @@ RenderReport render(const RenderOptions& options, bool progress) {
     report.plugin = plugin.label();
     report.sampleRate = reader.sampleRate();
     report.inputChannels = reader.channels();
-    report.outputChannels = instance.numOutputs();
+    report.outputChannels = plugin.plugin().numOutputs();
     report.tailFrames = std::llround(options.tailSeconds * reader.sampleRate());
 
     // Set up as hosts do: rate and block size first, then state, program and
     // parameters while the plug-in is still switched off.
-    vsthost::OfflineProcessor processor(instance, reader.sampleRate(), options.blockSize);
-    if (state && !instance.setChunk(state->chunk))
+    pluginhost::OfflineProcessor processor(plugin.plugin(), reader.sampleRate(), options.blockSize);
+    if (state && !plugin.plugin().loadState(state->chunk))
         throw ToolError(ExitCode::PluginRefused,
                         plugin.label() + " rejected the state in '" + *options.stateIn + "'");
-    if (options.program) instance.setProgram(plugin.findProgram(*options.program));
+    if (options.program) plugin.plugin().setProgram(plugin.findProgram(*options.program));
     for (const ParamSetting& setting : options.params) {
         const AppliedSetting applied = plugin.apply(setting);
-        report.settings.push_back({instance.parameterName(applied.index), plugin.valueText(applied.index)});
+        report.settings.push_back(
+            {plugin.plugin().parameterName(applied.index), plugin.valueText(applied.index)});
         if (!applied.clampNote.empty()) report.warnings.push_back(applied.clampNote);
     }
 
@@ -157,7 +157,7 @@ RenderReport render(const RenderOptions& options, bool progress) {
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     if (options.stateOut) {
-        const std::vector<uint8_t> chunk = instance.getChunk();
+        const std::vector<uint8_t> chunk = plugin.plugin().saveState();
         if (chunk.empty()) throw ToolError(ExitCode::PluginRefused, plugin.label() + " gave no state chunk");
         writeStateFile(*options.stateOut, plugin.identity(), chunk);
     }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# CPU time per stereo frame of Vorn Out and of VST 2 effects from Debian that
-# people use to make a mix louder or denser, each rendering the same 60 s of
+# CPU time per stereo frame of Vorn Out's three editions and of effects from
+# Debian (VST 2, LV2 and CLAP) that people use to make a mix louder or denser, each rendering the same 60 s of
 # loud stereo at 48 kHz with the offline host, and each one's ratio to Vorn
 # Out's. A plug-in's time is the render's CPU time (user and system, best of a
 # few runs) less that of the copy-only plug-in, which leaves the plug-in's own
-# work: the host's reading and writing of the files is the same for all.
+# work: the host's reading and writing of the files is the same for all. An
+# LV2 plug-in's time includes lilv reading the descriptions of every installed
+# bundle when vornhost starts (a few hundredths of a second).
 #
 #   bench/peers.sh [BUILD_DIR]      (default build/x86_64)
 set -euo pipefail
@@ -30,11 +32,14 @@ trap 'rm -rf "$work"' EXIT
 # label | plug-in file | input | vornhost options
 peers=(
   "Vorn Out (\"Vorn\" 100 %)|$build/host/vornout.so|loud.wav|--param Vorn=100"
+  "Vorn Out, LV2 edition|$build/lib/lv2/vornout.lv2|loud.wav|--param Vorn=100"
+  "Vorn Out, CLAP edition|$build/clap/vornout.clap|loud.wav|--param Vorn=100"
   "ZaMaximX2 (zam-plugins)|/usr/lib/vst/ZaMaximX2-vst.so|loud.wav|"
   "ZamCompX2 (zam-plugins)|/usr/lib/vst/ZamCompX2-vst.so|loud-sidechain.wav|"
   "SoulForce (dpf-plugins-vst)|/usr/lib/vst/SoulForce-vst.so|loud.wav|"
   "LSP Limiter Stereo (lsp-plugins-vst)|/usr/lib/vst/lsp-plugins/limiter-stereo.so|loud.wav|"
   "LSP Compressor Stereo (lsp-plugins-vst)|/usr/lib/vst/lsp-plugins/compressor-stereo.so|loud.wav|"
+  "ZaMultiCompX2, CLAP (zam-plugins)|/usr/lib/clap/ZaMultiCompX2.clap|loud.wav|"
 )
 
 # Best CPU time, in seconds, of rendering $2 through plug-in $1 with options $3.
@@ -61,7 +66,7 @@ printf '%-42s %12s %12s\n' "plug-in" "ns/frame" "x Vorn Out"
 ours=""
 for entry in "${peers[@]}"; do
   IFS='|' read -r label plugin input options <<<"$entry"
-  if [ ! -f "$plugin" ]; then
+  if [ ! -e "$plugin" ]; then
     printf '%-42s %12s\n' "$label" "not installed"
     continue
   fi

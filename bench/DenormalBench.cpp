@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "effect/VornOut.h"
-#include "vsthost/Library.h"
-#include "vsthost/OfflineProcessor.h"
+#include "pluginhost/OfflineProcessor.h"
+#include "pluginhost/Vst2Plugin.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void fillLoud(Stereo& s, int block) {
 // The built plug-in at "Max Vorn", switched on, its blocks through processReplacing.
 class Hosted {
 public:
-    Hosted() : plugin_(vsthost::Library(VORNOUT_PLUGIN).instantiate()), processor_(plugin_, kRate, kBlock) {
+    Hosted() : plugin_(VORNOUT_PLUGIN), processor_(plugin_, kRate, kBlock) {
         plugin_.setProgram(kMaxVorn);
         processor_.start();
     }
@@ -58,8 +58,8 @@ public:
     void block(Stereo& in, Stereo& out) { processor_.process(in.channels, out.channels, kBlock); }
 
 private:
-    vsthost::Instance plugin_;
-    vsthost::OfflineProcessor processor_;
+    pluginhost::Vst2Plugin plugin_;
+    pluginhost::OfflineProcessor processor_;
 };
 
 // The effect alone at "Max Vorn", in whatever floating-point mode the caller has.

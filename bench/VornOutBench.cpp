@@ -25,8 +25,9 @@
 #include <vector>
 
 #include "ReferenceChain.h"
-#include "vsthost/Library.h"
-#include "vsthost/OfflineProcessor.h"
+#include "pluginhost/OfflineProcessor.h"
+#include "pluginhost/Vst2Plugin.h"
+#include "vsthost/Instance.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ const Stereo& quietInput() {
 class BlockFeeder {
 public:
     BlockFeeder(const char* path, const Stereo& input, int blockSize)
-        : plugin_(vsthost::Library(path).instantiate()),
+        : plugin_(path),
           processor_(plugin_, kSampleRate, blockSize),
           input_(input),
           blockSize_(blockSize),
@@ -108,7 +109,7 @@ public:
         processor_.start();
     }
 
-    vsthost::Instance& plugin() { return plugin_; }
+    vsthost::Instance& plugin() { return plugin_.instance(); }
 
     void next() {
         float* inputs[2] = {const_cast<float*>(&input_.left[position_]),
@@ -123,8 +124,8 @@ public:
     }
 
 private:
-    vsthost::Instance plugin_;
-    vsthost::OfflineProcessor processor_;
+    pluginhost::Vst2Plugin plugin_;
+    pluginhost::OfflineProcessor processor_;
     const Stereo& input_;
     const int blockSize_;
     size_t position_ = 0;

@@ -40,19 +40,19 @@ void copyCoefficients(Biquad& to, const Biquad& from) {
     to.a2 = from.a2;
 }
 
-rux::ParamSpec specOf(const vornout::ParamRow& row) {
-    rux::ParamSpec spec;
-    spec.kind = row.kind;
-    spec.id = row.id;
-    spec.name = row.name;
-    spec.unit = row.unit;
-    spec.minValue = row.minValue;
-    spec.maxValue = row.maxValue;
-    spec.defaultValue = row.defaultValue;
-    spec.skew = row.skew;
-    spec.decimals = row.decimals;
-    spec.automatable = row.automatable;
-    return spec;
+rux::ParamSpec definitionOf(const vornout::ParamRow& row) {
+    rux::ParamSpec param;
+    param.kind = row.kind;
+    param.id = row.id;
+    param.name = row.name;
+    param.unit = row.unit;
+    param.minValue = row.minValue;
+    param.maxValue = row.maxValue;
+    param.defaultValue = row.defaultValue;
+    param.skew = row.skew;
+    param.decimals = row.decimals;
+    param.automatable = row.automatable;
+    return param;
 }
 
 // A program's values in parameter order.
@@ -96,7 +96,7 @@ VornOut::VornOut() {
     uniqueId = 0x5471377A;  // 'Tq7z'
     version = 1100;
 
-    for (const vornout::ParamRow& row : vornout::kParamTable) addParameter(specOf(row));
+    for (const vornout::ParamRow& row : vornout::kParamTable) addParameter(definitionOf(row));
     if (numParams() != vornout::kNumParams) rux::logDiagnostic("VornOut: parameter count mismatch");
     for (const vornout::ProgramRow& program : vornout::kProgramTable)
         addProgram(program.name, valuesOf(program));

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "PluginHarness.h"
-#include "vsthost/OfflineProcessor.h"
+#include "pluginhost/OfflineProcessor.h"
+#include "pluginhost/Vst2Plugin.h"
 
+using pluginhost::OfflineProcessor;
+using pluginhost::Vst2Plugin;
 using plugintest::open;
 using plugintest::Stereo;
 using plugintest::testSignal;
 using vsthost::Instance;
-using vsthost::OfflineProcessor;
 
 namespace {
 
@@ -51,16 +53,16 @@ TEST(OfflineProcessor, PlanarAndInterleavedAudioSoundLikeBlocksFedByHand) {
     Stereo signal = testSignal(kFrames);
     const Stereo expected = byHand(signal);
 
-    Instance planarInstance = open();
-    OfflineProcessor planar(planarInstance, kRate, kBlock);
+    Vst2Plugin planarPlugin(VORNOUT_PLUGIN);
+    OfflineProcessor planar(planarPlugin, kRate, kBlock);
     planar.start();
     Stereo planarOut(kFrames);
     planar.process(signal.channels(), planarOut.channels(), kFrames);
     EXPECT_EQ(planarOut.left, expected.left);
     EXPECT_EQ(planarOut.right, expected.right);
 
-    Instance interleavedInstance = open();
-    OfflineProcessor processor(interleavedInstance, kRate, kBlock);
+    Vst2Plugin interleavedPlugin(VORNOUT_PLUGIN);
+    OfflineProcessor processor(interleavedPlugin, kRate, kBlock);
     processor.start();
     const std::vector<float> in = interleaved(signal);
     std::vector<float> out(in.size());
@@ -73,8 +75,8 @@ TEST(OfflineProcessor, OneInterleavedChannelFeedsEveryInput) {
     twin.right = twin.left;
     const Stereo expected = byHand(twin);
 
-    Instance instance = open();
-    OfflineProcessor processor(instance, kRate, kBlock);
+    Vst2Plugin plugin(VORNOUT_PLUGIN);
+    OfflineProcessor processor(plugin, kRate, kBlock);
     processor.start();
     std::vector<float> out(2 * kFrames);
     processor.process(twin.left.data(), 1, out.data(), kFrames);

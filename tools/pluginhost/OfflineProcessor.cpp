@@ -23,8 +23,6 @@ OfflineProcessor::OfflineProcessor(Plugin& plugin, double sampleRate, int32_t bl
       outputs_(plugin.numOutputs(), std::vector<float>(blockSize_)),
       inputBlock_(plugin.numInputs()),
       outputBlock_(plugin.numOutputs()) {
-    for (size_t c = 0; c < inputs_.size(); ++c) inputBlock_[c] = inputs_[c].data();
-    for (size_t c = 0; c < outputs_.size(); ++c) outputBlock_[c] = outputs_[c].data();
     plugin_.prepare(sampleRate, blockSize_);
 }
 
@@ -50,6 +48,9 @@ void OfflineProcessor::process(const float* in, int inChannels, float* out, size
                                     " channels for a plug-in with " + std::to_string(inputs) +
                                     " audio input(s); give one channel, or one per input");
     }
+    // The planar form points the blocks at the caller's buffers.
+    for (size_t c = 0; c < inputs_.size(); ++c) inputBlock_[c] = inputs_[c].data();
+    for (size_t c = 0; c < outputs_.size(); ++c) outputBlock_[c] = outputs_[c].data();
     for (size_t done = 0; done < frames;) {
         const size_t block = std::min(frames - done, static_cast<size_t>(blockSize_));
         const float* from = in + done * inChannels;
@@ -63,6 +64,18 @@ void OfflineProcessor::process(const float* in, int inChannels, float* out, size
         for (int output = 0; output < outputs; ++output) {
             for (size_t i = 0; i < block; ++i) to[i * outputs + output] = outputs_[output][i];
         }
+        done += block;
+    }
+}
+
+void OfflineProcessor::process(float* const* in, float* const* out, size_t frames) {
+    for (size_t done = 0; done < frames;) {
+        const size_t block = std::min(frames - done, static_cast<size_t>(blockSize_));
+        for (size_t input = 0; input < inputBlock_.size(); ++input) inputBlock_[input] = in[input] + done;
+        for (size_t output = 0; output < outputBlock_.size(); ++output)
+            outputBlock_[output] = out[output] + done;
+        plugin_.process(inputBlock_.data(), outputBlock_.data(), static_cast<int32_t>(block), position_);
+        position_ += static_cast<int64_t>(block);
         done += block;
     }
 }

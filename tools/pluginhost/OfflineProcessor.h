@@ -30,6 +30,9 @@ public:
     // `out` receives `frames` frames of numOutputs() channels. Throws
     // std::invalid_argument for any other channel count.
     void process(const float* in, int inChannels, float* out, size_t frames);
+    // Planar audio: in[c] for each input and out[c] for each output, `frames`
+    // samples each, passed to the plug-in in place, a block at a time.
+    void process(float* const* in, float* const* out, size_t frames);
 
     // Frames processed so far: the position of the next block.
     int64_t position() const { return position_; }

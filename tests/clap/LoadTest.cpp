@@ -4,12 +4,11 @@
 // that the first load here is the library's first load.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <cstdint>
-#include <cstdio>
 
 #include "interfaces/Clap.h"
+#include "tests/common/HeapGrowth.h"
 
 namespace {
 
@@ -36,16 +35,7 @@ TEST(ClapLoad, UnloadingGivesTheHeapBack) {
         ASSERT_EQ(dlclose(library), 0);
         ASSERT_EQ(dlopen(VORNOUT_CLAP_PLUGIN, RTLD_NOLOAD | RTLD_LAZY), nullptr) << "still loaded";
     };
-    // The loader's own bookkeeping settles in the first cycles.
-    for (int i = 0; i < 3; ++i) cycle();
-    constexpr int kCycles = 300;
-    // The loader keeps a few bytes of its own per load at most.
-    constexpr int64_t kBytesPerCycle = 64;
-    const int64_t before = static_cast<int64_t>(mallinfo2().uordblks);
-    for (int i = 0; i < kCycles && !testing::Test::HasFatalFailure(); ++i) cycle();
-    const int64_t grown = static_cast<int64_t>(mallinfo2().uordblks) - before;
-    EXPECT_LE(grown, kCycles * kBytesPerCycle) << grown / kCycles << " bytes per cycle";
-    std::printf("heap growth per load and unload: %lld bytes\n", static_cast<long long>(grown / kCycles));
+    expectUnloadingGivesTheHeapBack(cycle);
 }
 
 }  // namespace

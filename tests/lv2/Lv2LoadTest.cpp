@@ -5,12 +5,11 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <lv2/core/lv2.h>
-#include <malloc.h>
 
 #include <cstdint>
-#include <cstdio>
 
 #include "lv2/Ports.h"
+#include "tests/common/HeapGrowth.h"
 
 namespace {
 
@@ -41,16 +40,7 @@ void cycle() {
 }
 
 TEST(Lv2Load, UnloadingGivesTheHeapBack) {
-    // The loader's own bookkeeping settles in the first cycles.
-    for (int i = 0; i < 3 && !testing::Test::HasFatalFailure(); ++i) cycle();
-    constexpr int kCycles = 300;
-    // The loader keeps a few bytes of its own per load at most.
-    constexpr int64_t kBytesPerCycle = 64;
-    const int64_t before = static_cast<int64_t>(mallinfo2().uordblks);
-    for (int i = 0; i < kCycles && !testing::Test::HasFatalFailure(); ++i) cycle();
-    const int64_t grown = static_cast<int64_t>(mallinfo2().uordblks) - before;
-    EXPECT_LE(grown, kCycles * kBytesPerCycle) << grown / kCycles << " bytes per cycle";
-    std::printf("heap growth per load and unload: %lld bytes\n", static_cast<long long>(grown / kCycles));
+    expectUnloadingGivesTheHeapBack(cycle);
 }
 
 }  // namespace

@@ -1,13 +1,9 @@
 # Checks the built plug-in with the target's readelf: its entry symbol EXPORT
-# (VSTPluginMain unless given) is its only defined dynamic symbol, and it needs
+# is its only defined dynamic symbol, and it needs
 # nothing but the C library, libm and glibc's dynamic loader, at most glibc
 # MAX_GLIBC.
-# Run with -DREADELF=<readelf> -DPLUGIN=<file> -DMAX_GLIBC=<version> [-DEXPORT=<symbol>].
+# Run with -DREADELF=<readelf> -DPLUGIN=<file> -DMAX_GLIBC=<version> -DEXPORT=<symbol>.
 cmake_minimum_required(VERSION 3.25)
-
-if(NOT DEFINED EXPORT)
-  set(EXPORT VSTPluginMain)
-endif()
 
 execute_process(COMMAND ${READELF} --wide --dyn-syms ${PLUGIN}
                 OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)

@@ -107,7 +107,7 @@ case "${1:-}" in
   bench)
     install_packages "${BENCH_PACKAGES[@]}" "${BENCH_CROSS_PACKAGES[@]}"
     build x86_64 bench
-    build_targets x86_64 worst_block insn_count vornout_blocks
+    build_targets x86_64 worst_block insn_count vornout_blocks editions_bench vornout_lv2_bundle vornout_clap
     for preset in aarch64 armhf; do build_targets "$preset" vornout_blocks; done
     log "timing blocks through build/x86_64/host/vornout.so"
     build/x86_64/bench/vornout_bench

@@ -96,6 +96,6 @@ if [ -n "$cheapest" ]; then
     BEGIN {
       times = peer / ours
       printf "\nAt blocks of %d, Vorn Out (VST 2) is %.1f times cheaper than the cheapest peer, %s\n", block, times, label
-      printf "(target: at least %d times cheaper than every peer): %s\n", least, times >= least ? "met" : "not met"
+      printf "(target: at least %d times cheaper than every peer): %s\n", least, (times >= least ? "met" : "not met")
     }'
 fi

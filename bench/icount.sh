@@ -19,6 +19,7 @@
 #   bench/icount.sh [X86_64_BUILD AARCH64_BUILD ARMHF_BUILD]
 #       (default build/x86_64 build/aarch64 build/armhf)
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 
 x86_64=${1:-build/x86_64}
@@ -61,17 +62,17 @@ count() {
         index($0, program) { host += count($1) }
         END { print all - host }')
       ;;
-    aarch64) qemu_count "${run[@]}" -- qemu-aarch64 -L /usr/aarch64-linux-gnu ;;
-    armhf-neon) qemu_count "${run[@]}" -- qemu-arm -cpu cortex-a15 -L /usr/arm-linux-gnueabihf ;;
-    armhf-plain) qemu_count "${run[@]}" -- qemu-arm -cpu cortex-r5f -L /usr/arm-linux-gnueabihf ;;
+    aarch64) total=$(qemu_count "${run[@]}" -- qemu-aarch64 -L /usr/aarch64-linux-gnu) ;;
+    armhf-neon) total=$(qemu_count "${run[@]}" -- qemu-arm -cpu cortex-a15 -L /usr/arm-linux-gnueabihf) ;;
+    armhf-plain) total=$(qemu_count "${run[@]}" -- qemu-arm -cpu cortex-r5f -L /usr/arm-linux-gnueabihf) ;;
   esac
   frames=$(awk '{ print $2 }' "$work/out")
   awk -v n="$total" -v f="$frames" 'BEGIN { printf "%.1f", n / f }'
 }
 
-# qemu_count PROGRAM ARGS... -- QEMU OPTIONS...: sets total from the counter's report.
+# qemu_count PROGRAM ARGS... -- QEMU OPTIONS...: the count the counter plug-in reports.
 qemu_count() {
-  local program=() qemu
+  local program=() total
   while [ "$1" != "--" ]; do program+=("$1"); shift; done
   shift
   "$@" -d plugin -plugin "$counter" "${program[@]}" >"$work/out" 2>"$work/err" || {
@@ -80,6 +81,7 @@ qemu_count() {
   }
   total=$(awk '/instructions outside the program between the marks/ { print $2 }' "$work/err")
   [ -n "$total" ] || { echo "icount.sh: no count from the counter plug-in:" >&2; cat "$work/err" >&2; return 1; }
+  echo "$total"
 }
 
 arches=(x86_64 aarch64 armhf-neon armhf-plain)

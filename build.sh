@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 DEMO_PACKAGES=(cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-dev)
 BENCH_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libbenchmark-dev valgrind lilv-utils
   zam-plugins dpf-plugins-vst lsp-plugins-vst lsp-plugins-lv2)
-TEST_PACKAGES=("${BENCH_PACKAGES[@]}" gnuplot-nox clang-format locales
+TEST_PACKAGES=("${BENCH_PACKAGES[@]}" gnuplot-nox clang-format locales ardour
   g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user
   libsndfile1-dev:arm64 libebur128-dev:arm64 liblilv-dev:arm64
   libsndfile1-dev:armhf libebur128-dev:armhf liblilv-dev:armhf sordi dpf-source qtractor

@@ -15,7 +15,7 @@ BENCH_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libbenchmark-dev valgrind lil
 BENCH_CROSS_PACKAGES=(g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user
   libsndfile1-dev:arm64 libebur128-dev:arm64 liblilv-dev:arm64
   libsndfile1-dev:armhf libebur128-dev:armhf liblilv-dev:armhf)
-TEST_PACKAGES=("${BENCH_PACKAGES[@]}" gnuplot-nox clang-format locales
+TEST_PACKAGES=("${BENCH_PACKAGES[@]}" gnuplot-nox clang-format locales ardour
   g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user
   libsndfile1-dev:arm64 libebur128-dev:arm64 liblilv-dev:arm64
   libsndfile1-dev:armhf libebur128-dev:armhf liblilv-dev:armhf sordi dpf-source qtractor

@@ -129,13 +129,20 @@ inline bool anyTrue(uint32x4_t mask) {
     return vget_lane_u32(vpmax_u32(halves, halves), 0) != 0;
 #endif
 }
+// 32-bit NEON's float comparisons other than equality are left to the scalar
+// unit, lane by lane, by the compiler (they would treat subnormals as zero):
+// these two get along without them. v > limit exactly where limit - v is
+// negative, and NaN is above nothing, as with a comparison.
 inline bool anyAbove(NeonLanes v, float limit) {
-    return anyTrue(vcgtq_f32(v.v, vdupq_n_f32(limit)));
+    const uint32x4_t difference = vreinterpretq_u32_f32(vsubq_f32(vdupq_n_f32(limit), v.v));
+    return anyTrue(vtstq_u32(difference, vdupq_n_u32(0x80000000u)));
 }
-// Infinite and NaN values become 0.
+// Infinite and NaN values become 0: finite values are those whose magnitude's
+// bits lie below infinity's.
 inline NeonLanes finiteOrZero(NeonLanes v) {
-    const uint32x4_t finite = vcltq_f32(vabsq_f32(v.v), vdupq_n_f32(INFINITY));
-    return {vreinterpretq_f32_u32(vandq_u32(vreinterpretq_u32_f32(v.v), finite))};
+    const uint32x4_t bits = vreinterpretq_u32_f32(v.v);
+    const uint32x4_t finite = vcltq_u32(vandq_u32(bits, vdupq_n_u32(0x7fffffffu)), vdupq_n_u32(0x7f800000u));
+    return {vreinterpretq_f32_u32(vandq_u32(bits, finite))};
 }
 inline NeonLanes finiteProbe(NeonLanes v) {
     return v - v;

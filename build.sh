@@ -3,13 +3,18 @@
 #   ./build.sh demo   build x86_64's plug-in and vornhost, then render the demo through the plug-in
 #   ./build.sh test   install what is missing, build all three architectures and the sanitized builds,
 #                     run every test
-#   ./build.sh bench  build x86_64, then time the plug-in, count its instructions and compare it with peers
+#   ./build.sh bench  build x86_64 and what the ARM builds' counts need, then time the plug-in, count its
+#                     instructions on every architecture and compare it with peers
 set -euo pipefail
 cd "$(dirname "$0")"
 
 DEMO_PACKAGES=(cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-dev)
 BENCH_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libbenchmark-dev valgrind lilv-utils
   zam-plugins dpf-plugins-vst lsp-plugins-vst lsp-plugins-lv2)
+# The ARM builds' instruction counts: their cross builds, run under qemu-user.
+BENCH_CROSS_PACKAGES=(g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user
+  libsndfile1-dev:arm64 libebur128-dev:arm64 liblilv-dev:arm64
+  libsndfile1-dev:armhf libebur128-dev:armhf liblilv-dev:armhf)
 TEST_PACKAGES=("${BENCH_PACKAGES[@]}" gnuplot-nox clang-format locales
   g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user
   libsndfile1-dev:arm64 libebur128-dev:arm64 liblilv-dev:arm64
@@ -64,6 +69,15 @@ generate_test_locale() {
   as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
 }
 
+# build_targets CONFIGURE_PRESET TARGET...: configure and build only these targets.
+build_targets() {
+  local preset=$1
+  shift
+  log "configuring $preset and building $*"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" --target "$@"
+}
+
 test_preset() {
   log "testing $1"
   ctest --preset "$1"
@@ -91,12 +105,18 @@ case "${1:-}" in
     vornhost demo build/x86_64/host/vornout.so out/demo --param Vorn --values 0,25,50,80,100 --force
     ;;
   bench)
-    install_packages "${BENCH_PACKAGES[@]}"
+    install_packages "${BENCH_PACKAGES[@]}" "${BENCH_CROSS_PACKAGES[@]}"
     build x86_64 bench
+    build_targets x86_64 worst_block insn_count vornout_blocks editions_bench vornout_lv2_bundle vornout_clap
+    for preset in aarch64 armhf; do build_targets "$preset" vornout_blocks; done
     log "timing blocks through build/x86_64/host/vornout.so"
     build/x86_64/bench/vornout_bench
+    log "timing each block of a long run with \"Vorn\" moving"
+    build/x86_64/bench/worst_block
     log "counting instructions"
     bench/callgrind.sh build/x86_64
+    log "counting instructions on every architecture"
+    bench/icount.sh build/x86_64 build/aarch64 build/armhf
     log "rendering loud stereo through the plug-in and its peers"
     bench/peers.sh build/x86_64
     log "timing the LV2 edition beside the VST 2 library and an LV2 peer"

@@ -20,117 +20,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "BenchInput.h"
 #include "ReferenceChain.h"
-#include "pluginhost/OfflineProcessor.h"
-#include "pluginhost/Vst2Plugin.h"
-#include "vsthost/Instance.h"
 
 namespace {
 
-constexpr double kSampleRate = 48000.0;
-constexpr int kVornIndex = 1;  // "Vorn"; "Volume" stays at its default, 0 dB
+using bench::BlockFeeder;
+using bench::kSampleRate;
+using bench::loudInput;
+using bench::quietInput;
+using bench::Stereo;
+
 constexpr float kVornPercent = 100.0f;
-// The inputs are stretches of this many frames (1.4 s), played round and
-// round, so that branch predictors see audio rather than one block repeated.
-constexpr int kSignalFrames = 1 << 16;
 constexpr int kBlockSizes[] = {16, 64, 512, 4096};
 // The steady case of the targets and of the instruction count.
 constexpr int kSteadyBlock = 64;
 // Audio run through before measuring, so that the smoothers have settled.
 constexpr int kWarmUpFrames = 48000;
-
-constexpr double kPi = 3.14159265358979323846;
-
-struct Stereo {
-    std::vector<float> left;
-    std::vector<float> right;
-};
-
-// A dense mix mastered hot: a kick on every beat at 120 bpm, a bass line,
-// a chord and noise, soft-limited to peak near full scale. At "Vorn" 100 %
-// the clipper works on most samples.
-Stereo loudMix(size_t frames) {
-    Stereo mix{std::vector<float>(frames), std::vector<float>(frames)};
-    std::mt19937 rng(2024);
-    std::uniform_real_distribution<double> noise(-1.0, 1.0);
-    for (size_t i = 0; i < frames; ++i) {
-        const double t = static_cast<double>(i) / kSampleRate;
-        const double beat = std::fmod(t, 0.5);
-        const double kick = 0.6 * std::exp(-12.0 * beat) * std::sin(2 * kPi * 52 * beat);
-        const double bass = 0.35 * std::sin(2 * kPi * (std::fmod(t, 2.0) < 1.0 ? 55.0 : 73.4) * t);
-        for (int c = 0; c < 2; ++c) {
-            const double spread = 0.4 * c;  // the chord a little wider than the bass
-            const double chord =
-                0.1 * (std::sin(2 * kPi * 220.0 * t + spread) + std::sin(2 * kPi * 277.2 * t + 2 * spread) +
-                       std::sin(2 * kPi * 329.6 * t + 3 * spread));
-            const double sum = kick + bass + chord + 0.08 * noise(rng);
-            (c == 0 ? mix.left : mix.right)[i] = static_cast<float>(std::tanh(1.3 * sum));
-        }
-    }
-    return mix;
-}
-
-// The same mix 30 dB down: the clipper's knee is never reached.
-Stereo quietMix(size_t frames) {
-    Stereo mix = loudMix(frames);
-    const float scale = static_cast<float>(std::pow(10.0, -30.0 / 20.0));
-    for (std::vector<float>* channel : {&mix.left, &mix.right}) {
-        for (float& x : *channel) x *= scale;
-    }
-    return mix;
-}
-
-const Stereo& loudInput() {
-    static const Stereo input = loudMix(kSignalFrames);
-    return input;
-}
-
-const Stereo& quietInput() {
-    static const Stereo input = quietMix(kSignalFrames);
-    return input;
-}
-
-// A plug-in file loaded and switched on at 48 kHz, fed block after block from
-// a looping input by an offline host that plays at 120 bpm and answers every
-// time query.
-class BlockFeeder {
-public:
-    BlockFeeder(const char* path, const Stereo& input, int blockSize)
-        : plugin_(path),
-          processor_(plugin_, kSampleRate, blockSize),
-          input_(input),
-          blockSize_(blockSize),
-          outL_(blockSize),
-          outR_(blockSize) {
-        processor_.start();
-    }
-
-    vsthost::Instance& plugin() { return plugin_.instance(); }
-
-    void next() {
-        float* inputs[2] = {const_cast<float*>(&input_.left[position_]),
-                            const_cast<float*>(&input_.right[position_])};
-        float* outputs[2] = {outL_.data(), outR_.data()};
-        processor_.process(inputs, outputs, static_cast<size_t>(blockSize_));
-        position_ = (position_ + static_cast<size_t>(blockSize_)) % kSignalFrames;
-    }
-
-    void run(int frames) {
-        for (int done = 0; done < frames; done += blockSize_) next();
-    }
-
-private:
-    pluginhost::Vst2Plugin plugin_;
-    pluginhost::OfflineProcessor processor_;
-    const Stereo& input_;
-    const int blockSize_;
-    size_t position_ = 0;
-    std::vector<float> outL_, outR_;
-};
 
 // Shown as "frame" (CPU time per stereo frame) and "realtime" (seconds of
 // audio per second of CPU time).
@@ -145,7 +54,7 @@ void setCounters(benchmark::State& state, int blockSize) {
 void steady(benchmark::State& state, const Stereo& input) {
     const int blockSize = static_cast<int>(state.range(0));
     BlockFeeder feeder(VORNOUT_PLUGIN, input, blockSize);
-    feeder.plugin().setParameter(kVornIndex, kVornPercent / 100.0f);
+    feeder.setVorn(kVornPercent / 100.0f);
     feeder.run(kWarmUpFrames);
     for (auto _ : state) feeder.next();
     setCounters(state, blockSize);
@@ -160,7 +69,7 @@ void moving(benchmark::State& state) {
     const double blocksPerSweep = 2.0 * kSampleRate / blockSize;
     double phase = 0.0;
     for (auto _ : state) {
-        feeder.plugin().setParameter(kVornIndex, static_cast<float>(std::fabs(2.0 * phase - 1.0)));
+        feeder.setVorn(static_cast<float>(std::fabs(2.0 * phase - 1.0)));
         phase = std::fmod(phase + 1.0 / blocksPerSweep, 1.0);
         feeder.next();
     }
@@ -181,7 +90,7 @@ void reference(benchmark::State& state) {
         benchmark::DoNotOptimize(outL.data());
         benchmark::DoNotOptimize(outR.data());
         benchmark::ClobberMemory();
-        position = (position + static_cast<size_t>(blockSize)) % kSignalFrames;
+        position = (position + static_cast<size_t>(blockSize)) % bench::kSignalFrames;
     }
     setCounters(state, blockSize);
 }
@@ -260,7 +169,7 @@ __attribute__((noinline)) void countedBlocks(BlockFeeder& feeder, int blocks) {
 
 int count(int blocks, int blockSize) {
     BlockFeeder feeder(VORNOUT_PLUGIN, loudInput(), blockSize);
-    feeder.plugin().setParameter(kVornIndex, kVornPercent / 100.0f);
+    feeder.setVorn(kVornPercent / 100.0f);
     feeder.run(kWarmUpFrames);
     countedBlocks(feeder, blocks);
     std::printf("%d frames in blocks of %d\n", blocks * blockSize, blockSize);
@@ -268,7 +177,7 @@ int count(int blocks, int blockSize) {
 }
 
 int writeLoud(const char* path, double seconds, int channels) {
-    const Stereo mix = loudMix(static_cast<size_t>(seconds * kSampleRate));
+    const Stereo mix = bench::loudMix(static_cast<size_t>(seconds * kSampleRate));
     SF_INFO info{};
     info.samplerate = static_cast<int>(kSampleRate);
     info.channels = channels;

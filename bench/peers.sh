@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # CPU time per stereo frame of Vorn Out's three editions and of effects from
-# Debian (VST 2, LV2 and CLAP) that people use to make a mix louder or denser, each rendering the same 60 s of
-# loud stereo at 48 kHz with the offline host, and each one's ratio to Vorn
-# Out's. A plug-in's time is the render's CPU time (user and system, best of a
-# few runs) less that of the copy-only plug-in, which leaves the plug-in's own
-# work: the host's reading and writing of the files is the same for all. An
-# LV2 plug-in's time includes lilv reading the descriptions of every installed
-# bundle when vornhost starts (a few hundredths of a second).
+# Debian (VST 2, LV2 and CLAP) that people use to make a mix louder or denser,
+# each rendering the same 60 s of loud stereo at 48 kHz with the offline host,
+# and each one's ratio to Vorn Out's: how many times cheaper Vorn Out is,
+# against the target of at least 4 times cheaper than every peer, and the same
+# for the cheapest peer. A plug-in's time is the render's CPU time (user and
+# system, best of a few runs) less that of the copy-only plug-in, which leaves
+# the plug-in's own work: the host's reading and writing of the files is the
+# same for all. An LV2 plug-in's time includes lilv reading the descriptions of
+# every installed bundle when vornhost starts (a few hundredths of a second).
 #
 #   bench/peers.sh [BUILD_DIR]      (default build/x86_64)
 set -euo pipefail
@@ -19,6 +21,8 @@ seconds=60
 rate=48000
 block=64
 runs=3
+# How many times cheaper than each peer Vorn Out is to be.
+cheaper_target=4
 for program in "$vornhost" "$bench"; do
   [ -x "$program" ] || { echo "peers.sh: $program is missing: build $build first" >&2; exit 1; }
 done
@@ -62,8 +66,10 @@ baseline=$(cpu_seconds "$build/bench/vornout_passthrough.so" loud.wav "")
 printf 'CPU time per stereo frame, %d s of loud stereo at %d Hz in blocks of %d through %s\n' \
   "$seconds" "$rate" "$block" "$vornhost"
 printf '(best of %d renders, less the %.3f s of a copy-only plug-in)\n\n' "$runs" "$baseline"
-printf '%-42s %12s %12s\n' "plug-in" "ns/frame" "x Vorn Out"
+printf '%-42s %12s %12s %12s\n' "plug-in" "ns/frame" "x Vorn Out" "target"
 ours=""
+cheapest=""
+cheapest_label=""
 for entry in "${peers[@]}"; do
   IFS='|' read -r label plugin input options <<<"$entry"
   if [ ! -e "$plugin" ]; then
@@ -73,5 +79,23 @@ for entry in "${peers[@]}"; do
   seconds_used=$(cpu_seconds "$plugin" "$input" "$options") || continue
   ns=$(awk -v t="$seconds_used" -v b="$baseline" -v n="$frames" 'BEGIN {printf "%.1f", (t - b) * 1e9 / n}')
   [ -n "$ours" ] || ours=$ns
-  printf '%-42s %12s %12s\n' "$label" "$ns" "$(awk -v a="$ns" -v b="$ours" 'BEGIN {printf "%.1f", a / b}')"
+  times=$(awk -v a="$ns" -v b="$ours" 'BEGIN {printf "%.1f", a / b}')
+  # The peers, unlike Vorn Out's own editions, are held to the target.
+  verdict=""
+  if [[ $label != "Vorn Out"* ]]; then
+    verdict=$(awk -v t="$times" -v least="$cheaper_target" 'BEGIN {print (t >= least ? "met" : "not met")}')
+    if [ -z "$cheapest" ] || awk -v a="$ns" -v b="$cheapest" 'BEGIN {exit !(a < b)}'; then
+      cheapest=$ns
+      cheapest_label=$label
+    fi
+  fi
+  printf '%-42s %12s %12s %12s\n' "$label" "$ns" "$times" "$verdict"
 done
+if [ -n "$cheapest" ]; then
+  awk -v ours="$ours" -v peer="$cheapest" -v label="$cheapest_label" -v block="$block" -v least="$cheaper_target" '
+    BEGIN {
+      times = peer / ours
+      printf "\nAt blocks of %d, Vorn Out (VST 2) is %.1f times cheaper than the cheapest peer, %s\n", block, times, label
+      printf "(target: at least %d times cheaper than every peer): %s\n", least, (times >= least ? "met" : "not met")
+    }'
+fi

@@ -15,34 +15,11 @@
 #include "effect/Batch.h"
 #include "effect/Biquad.h"
 #include "effect/DcBlocker.h"
+#include "effect/FrameFactors.h"
 #include "effect/FrontPeaks.h"
 #include "effect/Lanes.h"
 #include "effect/Saturate.h"
 #include "effect/VornOut.h"
-
-// The factors of one frame, from the smoothed amount a and gain g, shared by
-// both channels. The blend
-//   mix = l (1 - 0.3 a) + x 0.3 a,  out = g (x + (makeup mix - x) wet)
-// is folded into out = wetGain l + dryGain x, and the division by the drive
-// into a multiplication. At amount 0 wetGain is 0 and dryGain is g exactly,
-// so the output is g x bit for bit.
-struct FrameFactors {
-    float drive;     // into the clipper
-    float invDrive;  // takes the drive out again
-    float evenTerm;  // even-harmonic colour, drive taken out
-    float wetGain;   // of the filtered signal
-    float dryGain;   // of the input
-};
-
-inline FrameFactors factorsFor(float a, float g) {
-    const float drive = 1.0f + 0.6f * a;
-    const float makeup = 1.0f + 0.12f * a;
-    const float wet = std::min(10.0f * a, 1.0f);  // fades the processed signal in up to amount 0.1
-    const float processedShare = 1.0f - 0.3f * a;
-    const float dryShare = 0.3f * a;  // mixed back in parallel
-    return FrameFactors{drive, 1.0f / drive, 0.08f * a / drive, g * wet * makeup * processedShare,
-                        g * ((1.0f - wet) + wet * makeup * dryShare)};
-}
 
 // Both channels' filters in lanes V, for the length of a block: loaded from
 // the effect's per-channel records and stored back after the block.

@@ -72,8 +72,8 @@ void processFrames(VornOut& fx, StereoBuffers io, int numFrames) {
     const auto from = [io](int first) {
         return StereoBuffers{io.inL + first, io.inR + first, io.outL + first, io.outR + first};
     };
-    if (fx.amount.settled() && fx.gain.settled()) {
-        const SteadyFactors<V> steady(factorsFor(fx.amount.value, fx.gain.value));
+    if (fx.settled.update(fx.amount, fx.gain)) {
+        const SteadyFactors<V> steady(fx.settled.factors);
         runBatches<V, SteadyFactors<V>>(fx, numFrames, [&](int first, int frames, float* dry, float* wet) {
             return Batch<SteadyFactors<V>>{from(first), frames, &steady, dry, wet};
         });
@@ -141,6 +141,7 @@ void VornOut::reset() {
     readTargets();
     amount.jumpTo(amount.target);
     gain.jumpTo(gain.target);
+    settled = SettledFactors{};  // settling depends on the smoothers' rates too
     coeffAmount = -1.0f;
 }
 

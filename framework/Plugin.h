@@ -75,7 +75,10 @@ public:
     int32_t addParameter(const ParamSpec& param);
     // Any thread. Out-of-range indices and NaN values are ignored.
     void setParameterNormalized(int index, float normalized);
-    float getParameterNormalized(int index) const;
+    float getParameterNormalized(int index) const {
+        if (index < 0 || index >= numParams()) return 0.0f;
+        return paramValues[index]->load(std::memory_order_relaxed);
+    }
     void setParameterPlain(int index, float plain);
     float getParameterPlain(int index) const;
     // Control thread; index must be in range.

@@ -86,19 +86,26 @@ LANE_LOOPS void runBatches(VornOut& fx, int numFrames, BatchAt batchAt) {
                 std::fill(&entering.dry[2 * frames], &entering.dry[2 * frames + kMaxLanes], 0.0f);
             }
         }
-        // The block's final frame leaves the front peaks on its own.
-        const int entered = round == numBatches - 1 ? entering.numFrames - 1 : entering.numFrames;
+        // A batch's last frame leaves the front peaks on its own.
+        const bool lastBatch = round == numBatches - 1;
+        const int entered = std::max(entering.numFrames - 1, 0);
         const int both = std::min(entered, leaving.numFrames);
         for (int i = 0; i < both; ++i) {
             c.frontPeaks.run(entering, i);
             c.dcBlockAndLowPass(leaving, i);
         }
         for (int i = both; i < entered; ++i) c.frontPeaks.run(entering, i);
-        if (round == numBatches - 1) c.frontPeaks.last(entering, entered);
+        if (entering.numFrames > 0) {
+            if (lastBatch) {
+                c.frontPeaks.last(entering, entered);
+            } else {
+                c.frontPeaks.handOver(entering, entered);
+            }
+        }
         for (int i = both; i < leaving.numFrames; ++i) c.dcBlockAndLowPass(leaving, i);
         if (entering.numFrames > 0) StereoChain<V>::driveAndClip(entering);
         if (leaving.numFrames > 0) StereoChain<V>::blend(leaving);
-        c.clearNonFiniteStates();
+        c.clearNonFiniteStates(round < numBatches - 1);
         leaving = entering;
     }
     c.storeStates(fx);

@@ -1,8 +1,9 @@
 // The two peaking filters that open the chain, 110 Hz then 2800 Hz, on both
 // channels, frame by frame. A batch's frames go through them one at a time:
 // run(batch, i) leaves frame i's input in the batch's dry buffer and its
-// output in the wet one; start() comes before a block's first frame and
-// last() takes its final frame.
+// output in the wet one. start() comes before a block's first frame,
+// handOver() takes the last frame of a batch that another follows, and last()
+// the block's final frame.
 //
 // With four lanes (FrontPeaks<V, true>) the two filters run in one vector, a
 // frame apart: lanes 0 and 1 take frame i + 1 through the 110 Hz peak while
@@ -30,7 +31,7 @@ struct FrontPeaks {
     }
 
     V probe() const { return lowPeak.probe() + presencePeak.probe(); }
-    void clearWhereNaN() {
+    void clearWhereNaN(bool) {
         lowPeak.clearWhereNaN(lowPeak.probe());
         presencePeak.clearWhereNaN(presencePeak.probe());
     }
@@ -45,6 +46,11 @@ struct FrontPeaks {
     }
 
     template <class Factors>
+    void handOver(Batch<Factors> batch, int i) {
+        run(batch, i);
+    }
+
+    template <class Factors>
     void last(Batch<Factors> batch, int i) {
         run(batch, i);
     }
@@ -55,9 +61,14 @@ struct FrontPeaks<V, true> {
     StereoBiquad<V> peaks;  // lanes: 110 Hz left and right, 2800 Hz left and right
     V frame;                // the frame next to leave, in lanes 0 and 1
     V afterLow;             // that frame through the 110 Hz peak, in lanes 0 and 1
+    V heldZ1, heldZ2;       // the 110 Hz peak's states before a batch's next frame went in
 
     FrontPeaks(const Biquad (&low)[2], const Biquad (&presence)[2])
-        : peaks(low[0], low[1]), frame(V::splat(0.0f)), afterLow(V::splat(0.0f)) {
+        : peaks(low[0], low[1]),
+          frame(V::splat(0.0f)),
+          afterLow(V::splat(0.0f)),
+          heldZ1(peaks.z1),
+          heldZ2(peaks.z2) {
         peaks.b0 = V::fromHalves(low[0].b0, presence[0].b0);
         peaks.b1 = V::fromHalves(low[0].b1, presence[0].b1);
         peaks.b2 = V::fromHalves(low[0].b2, presence[0].b2);
@@ -75,21 +86,25 @@ struct FrontPeaks<V, true> {
         low[0].z2 = z2[0], low[1].z2 = z2[1], presence[0].z2 = z2[2], presence[1].z2 = z2[3];
     }
 
-    // The frame waiting between the filters counts with the 110 Hz peak.
-    V probe() const { return peaks.probe() + finiteProbe(afterLow); }
-    void clearWhereNaN() {
-        const V p = probe();
-        peaks.clearWhereNaN(p);
-        afterLow = zeroWhereNaN(afterLow, p);
+    // NaN where a state is not finite, the next batch's first frame counted.
+    V probe() const { return peaks.probe(); }
+
+    // As the filters one after the other would: the 110 Hz peak's states as
+    // they were before the next batch's first frame went in, cleared where not
+    // finite, and that frame into it again.
+    void clearWhereNaN(bool frameWaiting) {
+        if (frameWaiting) {
+            peaks.z1 = V::spliceHalves(heldZ1, peaks.z1);
+            peaks.z2 = V::spliceHalves(heldZ2, peaks.z2);
+        }
+        peaks.clearWhereNaN(peaks.probe());
+        if (frameWaiting) enterAlone();
     }
 
     // The block's first frame into the 110 Hz peak alone.
     void start(const StereoBuffers& io) {
         frame = V::loadFrame(io.inL, io.inR);
-        const StereoBiquad<V> before = peaks;
-        afterLow = peaks.step(frame);
-        peaks.z1 = V::spliceHalves(peaks.z1, before.z1);
-        peaks.z2 = V::spliceHalves(peaks.z2, before.z2);
+        enterAlone();
     }
 
     // Frame i leaves while frame i + 1, from the same block, enters.
@@ -103,6 +118,13 @@ struct FrontPeaks<V, true> {
         afterLow = out;
     }
 
+    template <class Factors>
+    void handOver(Batch<Factors> batch, int i) {
+        heldZ1 = peaks.z1;
+        heldZ2 = peaks.z2;
+        run(batch, i);
+    }
+
     // The block's final frame leaves; the 110 Hz peak takes nothing new.
     template <class Factors>
     void last(Batch<Factors> batch, int i) {
@@ -111,5 +133,14 @@ struct FrontPeaks<V, true> {
         storeUpperPair(peaks.step(V::joinPairs(V::splat(0.0f), afterLow)), &batch.wet[2 * i]);
         peaks.z1 = V::spliceHalves(before.z1, peaks.z1);
         peaks.z2 = V::spliceHalves(before.z2, peaks.z2);
+    }
+
+private:
+    // `frame` into the 110 Hz peak; the 2800 Hz peak takes nothing new.
+    void enterAlone() {
+        const StereoBiquad<V> before = peaks;
+        afterLow = peaks.step(frame);
+        peaks.z1 = V::spliceHalves(peaks.z1, before.z1);
+        peaks.z2 = V::spliceHalves(peaks.z2, before.z2);
     }
 };

@@ -61,10 +61,11 @@ struct StereoChain {
     // silence the channel. Checked once a batch: a filter whose state holds
     // one starts again from zero in that channel, so the channel sounds again
     // from the next batch on. Frames before the bad one, the other channel
-    // and the smoothed parameters are untouched.
-    void clearNonFiniteStates() {
+    // and the smoothed parameters are untouched. frameWaiting: the next
+    // batch's first frame went into the front peaks already.
+    void clearNonFiniteStates(bool frameWaiting) {
         if (!anyNaN(frontPeaks.probe() + dcBlock.probe() + lowPass.probe())) return;
-        frontPeaks.clearWhereNaN();
+        frontPeaks.clearWhereNaN(frameWaiting);
         dcBlock.clearWhereNaN(dcBlock.probe());
         lowPass.clearWhereNaN(lowPass.probe());
     }

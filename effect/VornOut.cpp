@@ -113,6 +113,7 @@ VornOut::VornOut() {
     vendor = "Tamberlyn";
     uniqueId = 0x5471377A;  // 'Tq7z'
     version = 1100;
+    overwritesOutputs = true;  // the blend writes every frame of both outputs
 
     for (const vornout::ParamRow& row : vornout::kParamTable) addParameter(definitionOf(row));
     if (numParams() != vornout::kNumParams) rux::logDiagnostic("VornOut: parameter count mismatch");

@@ -121,6 +121,10 @@ public:
     int32_t numOutputs = 2;
     bool receivesMidi = false;
     bool sendsMidi = false;
+    // True when process writes every frame of every output channel it is
+    // given: the block cycle then leaves separate outputs to it rather than
+    // clearing them first.
+    bool overwritesOutputs = false;
     int32_t initialDelay = 0;
     int32_t tailSize = 0;
     std::vector<ParamSpec> params;

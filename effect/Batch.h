@@ -8,7 +8,7 @@
 constexpr int kBatchFrames = 16;
 // Both channels of a batch, interleaved (left, right, left, ...), and room for
 // a last vector that reaches past an odd frame count.
-constexpr int kBatchSamples = 2 * kBatchFrames + kLaneCount;
+constexpr int kBatchSamples = 2 * kBatchFrames + kMaxLanes;
 
 struct StereoBuffers {
     const float* inL;

@@ -1,9 +1,8 @@
 // Runs a block through the stereo chain (StereoChain.h) a batch of frames at
 // a time, overlapping the stages: one loop runs the front peaks on the batch
 // entering the chain while the DC blocker and low-pass work on the batch
-// before it, so the processor overlaps the two recurrences; the clipper and
-// the blend then run over whole batches with as many samples to a vector as
-// fit.
+// before it, so the processor overlaps the recurrences; the clipper and the
+// blend then run over whole batches with as many samples to a vector as fit.
 #pragma once
 
 #include <algorithm>
@@ -14,27 +13,29 @@
 
 // The same factors for every frame while the smoothers are settled (one step
 // leaves them where they are, on the target or stalled short of it).
+template <class V>
 struct SteadyFactors {
     explicit SteadyFactors(const FrameFactors& f)
-        : drive_(splat(f.drive)),
-          invDrive_(splat(f.invDrive)),
-          evenTerm_(splat(f.evenTerm)),
-          wetGain_(splat(f.wetGain)),
-          dryGain_(splat(f.dryGain)) {}
+        : drive_(V::splat(f.drive)),
+          invDrive_(V::splat(f.invDrive)),
+          evenTerm_(V::splat(f.evenTerm)),
+          wetGain_(V::splat(f.wetGain)),
+          dryGain_(V::splat(f.dryGain)) {}
 
-    Lanes drive(int) const { return drive_; }
-    Lanes invDrive(int) const { return invDrive_; }
-    Lanes evenTerm(int) const { return evenTerm_; }
-    Lanes wetGain(int) const { return wetGain_; }
-    Lanes dryGain(int) const { return dryGain_; }
+    V drive(int) const { return drive_; }
+    V invDrive(int) const { return invDrive_; }
+    V evenTerm(int) const { return evenTerm_; }
+    V wetGain(int) const { return wetGain_; }
+    V dryGain(int) const { return dryGain_; }
 
 private:
-    Lanes drive_, invDrive_, evenTerm_, wetGain_, dryGain_;
+    V drive_, invDrive_, evenTerm_, wetGain_, dryGain_;
 };
 
 // The factors of each frame of a batch while the smoothers move, each kept
 // for both channels in the order of the batch's samples; read a vector at a
 // time from its first sample.
+template <class V>
 struct MovingFactors {
     // Frames from numFrames on are what a vector reaching past the last reads.
     template <class Next>
@@ -51,25 +52,25 @@ struct MovingFactors {
         }
     }
 
-    Lanes drive(int j) const { return loadLanes(&drive_[j]); }
-    Lanes invDrive(int j) const { return loadLanes(&invDrive_[j]); }
-    Lanes evenTerm(int j) const { return loadLanes(&evenTerm_[j]); }
-    Lanes wetGain(int j) const { return loadLanes(&wetGain_[j]); }
-    Lanes dryGain(int j) const { return loadLanes(&dryGain_[j]); }
+    V drive(int j) const { return V::load(&drive_[j]); }
+    V invDrive(int j) const { return V::load(&invDrive_[j]); }
+    V evenTerm(int j) const { return V::load(&evenTerm_[j]); }
+    V wetGain(int j) const { return V::load(&wetGain_[j]); }
+    V dryGain(int j) const { return V::load(&dryGain_[j]); }
 
 private:
     alignas(16) float drive_[kBatchSamples], invDrive_[kBatchSamples], evenTerm_[kBatchSamples],
         wetGain_[kBatchSamples], dryGain_[kBatchSamples];
 };
 
-// numFrames frames through the effect's chain. batchAt(first, n, dry, wet)
-// describes the batch of frames first .. first + n - 1 and gives it its
-// factors. The chain is a local for the length of the block so that the
-// compiler keeps it in registers rather than storing it after every write to
-// an output.
-template <class Factors, class BatchAt>
+// numFrames frames, at least one, through the effect's chain in lanes V.
+// batchAt(first, n, dry, wet) describes the batch of frames first .. first +
+// n - 1 and gives it its factors. The chain is a local for the length of the
+// block so that the compiler keeps it in registers rather than storing it
+// after every write to an output.
+template <class V, class Factors, class BatchAt>
 LANE_LOOPS void runBatches(VornOut& fx, int numFrames, BatchAt batchAt) {
-    StereoChain c(fx);
+    StereoChain<V> c(fx);
     alignas(16) float dry[2][kBatchSamples], wet[2][kBatchSamples];
     const int numBatches = (numFrames + kBatchFrames - 1) / kBatchFrames;
     Batch<Factors> leaving{};
@@ -78,22 +79,33 @@ LANE_LOOPS void runBatches(VornOut& fx, int numFrames, BatchAt batchAt) {
         if (round < numBatches) {
             const int first = round * kBatchFrames, frames = std::min(kBatchFrames, numFrames - first);
             entering = batchAt(first, frames, dry[round % 2], wet[round % 2]);
+            if (round == 0) c.frontPeaks.start(entering.io);
             if (frames < kBatchFrames) {
                 // What a last vector reaching past an odd frame count reads.
-                std::fill(&entering.wet[2 * frames], &entering.wet[2 * frames + kLaneCount], 0.0f);
-                std::fill(&entering.dry[2 * frames], &entering.dry[2 * frames + kLaneCount], 0.0f);
+                std::fill(&entering.wet[2 * frames], &entering.wet[2 * frames + kMaxLanes], 0.0f);
+                std::fill(&entering.dry[2 * frames], &entering.dry[2 * frames + kMaxLanes], 0.0f);
             }
         }
-        const int both = std::min(entering.numFrames, leaving.numFrames);
+        // A batch's last frame leaves the front peaks on its own.
+        const bool lastBatch = round == numBatches - 1;
+        const int entered = std::max(entering.numFrames - 1, 0);
+        const int both = std::min(entered, leaving.numFrames);
         for (int i = 0; i < both; ++i) {
-            c.frontPeaks(entering, i);
+            c.frontPeaks.run(entering, i);
             c.dcBlockAndLowPass(leaving, i);
         }
-        for (int i = both; i < entering.numFrames; ++i) c.frontPeaks(entering, i);
+        for (int i = both; i < entered; ++i) c.frontPeaks.run(entering, i);
+        if (entering.numFrames > 0) {
+            if (lastBatch) {
+                c.frontPeaks.last(entering, entered);
+            } else {
+                c.frontPeaks.handOver(entering, entered);
+            }
+        }
         for (int i = both; i < leaving.numFrames; ++i) c.dcBlockAndLowPass(leaving, i);
-        if (entering.numFrames > 0) StereoChain::driveAndClip(entering);
-        if (leaving.numFrames > 0) StereoChain::blend(leaving);
-        c.clearNonFiniteStates();
+        if (entering.numFrames > 0) StereoChain<V>::driveAndClip(entering);
+        if (leaving.numFrames > 0) StereoChain<V>::blend(leaving);
+        c.clearNonFiniteStates(round < numBatches - 1);
         leaving = entering;
     }
     c.storeStates(fx);

@@ -21,21 +21,22 @@ struct Biquad {
     }
 };
 
-// The left and right sections of one filter in one pair of lanes, for the
+// The left and right sections of one filter in lanes V (Lanes.h), for the
 // length of a block. They share the coefficients, not the states.
+template <class V>
 struct StereoBiquad {
-    Lanes b0, b1, b2, a1, a2;
-    Lanes z1, z2;
+    V b0, b1, b2, a1, a2;
+    V z1, z2;
 
     // Coefficients from the left section, states from both.
     StereoBiquad(const Biquad& left, const Biquad& right)
-        : b0(splat(left.b0)),
-          b1(splat(left.b1)),
-          b2(splat(left.b2)),
-          a1(splat(left.a1)),
-          a2(splat(left.a2)),
-          z1(loadFrame(&left.z1, &right.z1)),
-          z2(loadFrame(&left.z2, &right.z2)) {}
+        : b0(V::splat(left.b0)),
+          b1(V::splat(left.b1)),
+          b2(V::splat(left.b2)),
+          a1(V::splat(left.a1)),
+          a2(V::splat(left.a2)),
+          z1(V::loadFrame(&left.z1, &right.z1)),
+          z2(V::loadFrame(&left.z2, &right.z2)) {}
 
     void storeStates(Biquad& left, Biquad& right) const {
         storeFrame(z1, &left.z1, &right.z1);
@@ -43,14 +44,14 @@ struct StereoBiquad {
     }
 
     // NaN in a channel's lane when one of its states is not finite.
-    Lanes probe() const { return finiteProbe(z1) + finiteProbe(z2); }
-    void clearWhereNaN(Lanes probe) {
+    V probe() const { return finiteProbe(z1) + finiteProbe(z2); }
+    void clearWhereNaN(V probe) {
         z1 = zeroWhereNaN(z1, probe);
         z2 = zeroWhereNaN(z2, probe);
     }
 
-    Lanes step(Lanes x) {
-        const Lanes y = b0 * x + z1;
+    V step(V x) {
+        const V y = b0 * x + z1;
         z1 = b1 * x - a1 * y + z2;
         z2 = b2 * x - a2 * y;
         return y;
@@ -60,9 +61,9 @@ struct StereoBiquad {
     // 2 b0 and b0, as a cookbook low-pass has them: b1 x and b2 x are then
     // exactly 2 (b0 x) and b0 x, so one multiplication does for three and the
     // result is the same to the last bit.
-    Lanes stepLowPass(Lanes x) {
-        const Lanes b0x = b0 * x;
-        const Lanes y = b0x + z1;
+    V stepLowPass(V x) {
+        const V b0x = b0 * x;
+        const V y = b0x + z1;
         z1 = (b0x + b0x) - a1 * y + z2;
         z2 = b0x - a2 * y;
         return y;

@@ -22,26 +22,27 @@ struct DcBlocker {
     }
 };
 
-// The left and right blockers in one pair of lanes, for the length of a block.
+// The left and right blockers in lanes V (Lanes.h), for the length of a block.
+template <class V>
 struct StereoDcBlocker {
-    Lanes pass;  // 1 - coeff: the share of a change that gets through at once
-    Lanes state;
+    V pass;  // 1 - coeff: the share of a change that gets through at once
+    V state;
 
     StereoDcBlocker(const DcBlocker& left, const DcBlocker& right)
-        : pass(splat(1.0f) - loadFrame(&left.coeff, &right.coeff)),
-          state(loadFrame(&left.state, &right.state)) {}
+        : pass(V::splat(1.0f) - V::loadFrame(&left.coeff, &right.coeff)),
+          state(V::loadFrame(&left.state, &right.state)) {}
 
     void storeStates(DcBlocker& left, DcBlocker& right) const {
         storeFrame(state, &left.state, &right.state);
     }
 
-    Lanes probe() const { return finiteProbe(state); }
-    void clearWhereNaN(Lanes probe) { state = zeroWhereNaN(state, probe); }
+    V probe() const { return finiteProbe(state); }
+    void clearWhereNaN(V probe) { state = zeroWhereNaN(state, probe); }
 
     // The state follows x by coeff x (x - state), and the output is what it
     // leaves, x - state: (1 - coeff) x (x - state) from the old state.
-    Lanes step(Lanes x) {
-        const Lanes out = pass * (x - state);
+    V step(V x) {
+        const V out = pass * (x - state);
         state = x - out;
         return out;
     }

@@ -15,79 +15,45 @@
 #include "effect/Batch.h"
 #include "effect/Biquad.h"
 #include "effect/DcBlocker.h"
+#include "effect/FrameFactors.h"
+#include "effect/FrontPeaks.h"
 #include "effect/Lanes.h"
 #include "effect/Saturate.h"
 #include "effect/VornOut.h"
 
-// The factors of one frame, from the smoothed amount a and gain g, shared by
-// both channels. The blend
-//   mix = l (1 - 0.3 a) + x 0.3 a,  out = g (x + (makeup mix - x) wet)
-// is folded into out = wetGain l + dryGain x, and the division by the drive
-// into a multiplication. At amount 0 wetGain is 0 and dryGain is g exactly,
-// so the output is g x bit for bit.
-struct FrameFactors {
-    float drive;     // into the clipper
-    float invDrive;  // takes the drive out again
-    float evenTerm;  // even-harmonic colour, drive taken out
-    float wetGain;   // of the filtered signal
-    float dryGain;   // of the input
-};
-
-inline FrameFactors factorsFor(float a, float g) {
-    const float drive = 1.0f + 0.6f * a;
-    const float makeup = 1.0f + 0.12f * a;
-    const float wet = std::min(10.0f * a, 1.0f);  // fades the processed signal in up to amount 0.1
-    const float processedShare = 1.0f - 0.3f * a;
-    const float dryShare = 0.3f * a;  // mixed back in parallel
-    return FrameFactors{drive, 1.0f / drive, 0.08f * a / drive, g * wet * makeup * processedShare,
-                        g * ((1.0f - wet) + wet * makeup * dryShare)};
-}
-
-// Both channels' filters in lanes, for the length of a block: loaded from the
-// effect's per-channel records and stored back after the block.
+// Both channels' filters in lanes V, for the length of a block: loaded from
+// the effect's per-channel records and stored back after the block.
+template <class V>
 struct StereoChain {
-    StereoBiquad lowPeak;
-    StereoBiquad presencePeak;
-    StereoDcBlocker dcBlock;
-    StereoBiquad lowPass;
+    FrontPeaks<V> frontPeaks;
+    StereoDcBlocker<V> dcBlock;
+    StereoBiquad<V> lowPass;
 
     explicit StereoChain(const VornOut& fx)
-        : lowPeak(fx.lowPeak[0], fx.lowPeak[1]),
-          presencePeak(fx.presencePeak[0], fx.presencePeak[1]),
+        : frontPeaks(fx.lowPeak, fx.presencePeak),
           dcBlock(fx.dcBlock[0], fx.dcBlock[1]),
           lowPass(fx.lowPass[0], fx.lowPass[1]) {}
 
     void storeStates(VornOut& fx) const {
-        lowPeak.storeStates(fx.lowPeak[0], fx.lowPeak[1]);
-        presencePeak.storeStates(fx.presencePeak[0], fx.presencePeak[1]);
+        frontPeaks.storeStates(fx.lowPeak, fx.presencePeak);
         dcBlock.storeStates(fx.dcBlock[0], fx.dcBlock[1]);
         lowPass.storeStates(fx.lowPass[0], fx.lowPass[1]);
-    }
-
-    // Frame i through the two peaking filters. Both inputs of a frame are read
-    // before its outputs are written, and a batch's inputs before the batch
-    // before it is written: outputs may be the input buffers.
-    template <class Factors>
-    void frontPeaks(Batch<Factors> batch, int i) {
-        const Lanes x = loadFrame(batch.io.inL + i, batch.io.inR + i);
-        storePair(x, &batch.dry[2 * i]);
-        storePair(presencePeak.step(lowPeak.step(x)), &batch.wet[2 * i]);
     }
 
     // The clipper, driven, and the even-harmonic term with the drive taken out again.
     template <class Factors>
     static void driveAndClip(Batch<Factors> batch) {
         const Factors& k = *batch.factors;
-        for (int j = 0; j < 2 * batch.numFrames; j += kLaneCount) {
-            const Lanes s = saturate(k.drive(j) * loadLanes(&batch.wet[j]));
-            storeLanes(s * k.invDrive(j) + k.evenTerm(j) * (s * s), &batch.wet[j]);
+        for (int j = 0; j < 2 * batch.numFrames; j += V::kCount) {
+            const V s = saturate(k.drive(j) * V::load(&batch.wet[j]));
+            store(s * k.invDrive(j) + k.evenTerm(j) * (s * s), &batch.wet[j]);
         }
     }
 
     // Frame i through the DC blocker and the low-pass.
     template <class Factors>
     void dcBlockAndLowPass(Batch<Factors> batch, int i) {
-        storePair(lowPass.stepLowPass(dcBlock.step(loadPair(&batch.wet[2 * i]))), &batch.wet[2 * i]);
+        storePair(lowPass.stepLowPass(dcBlock.step(V::loadPair(&batch.wet[2 * i]))), &batch.wet[2 * i]);
     }
 
     // A non-finite value that entered a channel (a NaN or infinity at the
@@ -95,11 +61,11 @@ struct StereoChain {
     // silence the channel. Checked once a batch: a filter whose state holds
     // one starts again from zero in that channel, so the channel sounds again
     // from the next batch on. Frames before the bad one, the other channel
-    // and the smoothed parameters are untouched.
-    void clearNonFiniteStates() {
-        if (!anyNaN(lowPeak.probe() + presencePeak.probe() + dcBlock.probe() + lowPass.probe())) return;
-        lowPeak.clearWhereNaN(lowPeak.probe());
-        presencePeak.clearWhereNaN(presencePeak.probe());
+    // and the smoothed parameters are untouched. frameWaiting: the next
+    // batch's first frame went into the front peaks already.
+    void clearNonFiniteStates(bool frameWaiting) {
+        if (!anyNaN(frontPeaks.probe() + dcBlock.probe() + lowPass.probe())) return;
+        frontPeaks.clearWhereNaN(frameWaiting);
         dcBlock.clearWhereNaN(dcBlock.probe());
         lowPass.clearWhereNaN(lowPass.probe());
     }
@@ -110,16 +76,16 @@ struct StereoChain {
         const Factors& k = *batch.factors;
         const auto out = [&](int j) {
             // A non-finite result leaves as silence.
-            return finiteOrZero(k.wetGain(j) * loadLanes(&batch.wet[j]) +
-                                k.dryGain(j) * loadLanes(&batch.dry[j]));
+            return finiteOrZero(k.wetGain(j) * V::load(&batch.wet[j]) +
+                                k.dryGain(j) * V::load(&batch.dry[j]));
         };
         int i = 0;
-        for (; i + kFramesPerStore <= batch.numFrames; i += kFramesPerStore) {
-            storeFrames(out(2 * i), out(2 * i + kLaneCount), batch.io.outL + i, batch.io.outR + i);
+        for (; i + V::kCount <= batch.numFrames; i += V::kCount) {
+            storeFrames(out(2 * i), out(2 * i + V::kCount), batch.io.outL + i, batch.io.outR + i);
         }
         // The last few frames of a block, one at a time.
-        for (int j = 2 * i; j < 2 * batch.numFrames; j += kLaneCount) storeLanes(out(j), &batch.wet[j]);
+        for (int j = 2 * i; j < 2 * batch.numFrames; j += V::kCount) store(out(j), &batch.wet[j]);
         for (; i < batch.numFrames; ++i)
-            storeFrame(loadPair(&batch.wet[2 * i]), batch.io.outL + i, batch.io.outR + i);
+            storeFrame(V::loadPair(&batch.wet[2 * i]), batch.io.outL + i, batch.io.outR + i);
     }
 };

@@ -1,6 +1,10 @@
 #include "effect/VornOut.h"
 
 #include <cmath>
+#if defined(__arm__)
+#include <asm/hwcap.h>
+#include <sys/auxv.h>
+#endif
 
 #include "effect/BatchScheduler.h"
 #include "effect/FilterDesign.h"
@@ -62,31 +66,45 @@ std::vector<float> valuesOf(const vornout::ProgramRow& program) {
     return values;
 }
 
-// numFrames frames from io, every channel present.
+// numFrames frames from io, every channel present, in lanes V.
+template <class V>
 void processFrames(VornOut& fx, StereoBuffers io, int numFrames) {
     const auto from = [io](int first) {
         return StereoBuffers{io.inL + first, io.inR + first, io.outL + first, io.outR + first};
     };
-    if (fx.amount.settled() && fx.gain.settled()) {
-        const SteadyFactors steady(factorsFor(fx.amount.value, fx.gain.value));
-        runBatches<SteadyFactors>(fx, numFrames, [&](int first, int frames, float* dry, float* wet) {
-            return Batch<SteadyFactors>{from(first), frames, &steady, dry, wet};
+    if (fx.settled.update(fx.amount, fx.gain)) {
+        const SteadyFactors<V> steady(fx.settled.factors);
+        runBatches<V, SteadyFactors<V>>(fx, numFrames, [&](int first, int frames, float* dry, float* wet) {
+            return Batch<SteadyFactors<V>>{from(first), frames, &steady, dry, wet};
         });
     } else {
         // Local smoothers, kept in registers; one set of factors for the
         // batch entering the chain, one for the batch leaving it.
         Smoother amount = fx.amount, gain = fx.gain;
-        MovingFactors moving[2];
+        MovingFactors<V> moving[2];
         int entered = 0;
-        runBatches<MovingFactors>(fx, numFrames, [&](int first, int frames, float* dry, float* wet) {
-            MovingFactors& factors = moving[entered++ % 2];
+        runBatches<V, MovingFactors<V>>(fx, numFrames, [&](int first, int frames, float* dry, float* wet) {
+            MovingFactors<V>& factors = moving[entered++ % 2];
             factors.fill(frames, [&] { return factorsFor(amount.step(), gain.step()); });
-            return Batch<MovingFactors>{from(first), frames, &factors, dry, wet};
+            return Batch<MovingFactors<V>>{from(first), frames, &factors, dry, wet};
         });
         fx.amount = amount;
         fx.gain = gain;
     }
 }
+
+#if defined(LANES_NEON_WHEN_PRESENT)
+// The NEON build of the loops: everything they call is built into this one
+// function, for NEON, so no NEON instruction lies outside it.
+__attribute__((target("fpu=neon"), flatten)) void processFramesWithNeon(VornOut& fx, StereoBuffers io,
+                                                                        int numFrames) {
+    processFrames<NeonLanes>(fx, io, numFrames);
+}
+
+// Looked up once, when the library is loaded: the kernel's list of the
+// processor's features, which reading costs no system call.
+const bool kProcessorHasNeon = (getauxval(AT_HWCAP) & HWCAP_NEON) != 0;
+#endif
 
 }  // namespace
 
@@ -95,6 +113,7 @@ VornOut::VornOut() {
     vendor = "Tamberlyn";
     uniqueId = 0x5471377A;  // 'Tq7z'
     version = 1100;
+    overwritesOutputs = true;  // the blend writes every frame of both outputs
 
     for (const vornout::ParamRow& row : vornout::kParamTable) addParameter(definitionOf(row));
     if (numParams() != vornout::kNumParams) rux::logDiagnostic("VornOut: parameter count mismatch");
@@ -123,6 +142,7 @@ void VornOut::reset() {
     readTargets();
     amount.jumpTo(amount.target);
     gain.jumpTo(gain.target);
+    settled = SettledFactors{};  // settling depends on the smoothers' rates too
     coeffAmount = -1.0f;
 }
 
@@ -153,5 +173,11 @@ void VornOut::process(rux::ProcessContext& context) {
     float* const* out = context.outputs;
     const StereoBuffers io{in[0], context.numInputs >= 2 ? in[1] : in[0], out[0],
                            context.numOutputs >= 2 ? out[1] : out[0]};
-    processFrames(*this, io, context.numFrames);
+#if defined(LANES_NEON_WHEN_PRESENT)
+    if (kProcessorHasNeon) {
+        processFramesWithNeon(*this, io, context.numFrames);
+        return;
+    }
+#endif
+    processFrames<Lanes>(*this, io, context.numFrames);
 }

@@ -7,6 +7,7 @@
 #include "effect/Biquad.h"
 #include "effect/DcBlocker.h"
 #include "effect/Definition.h"
+#include "effect/FrameFactors.h"
 #include "effect/Smoother.h"
 #include "framework/Plugin.h"
 
@@ -37,6 +38,7 @@ public:
     DcBlocker dcBlock[2];
     Smoother amount;  // "Vorn" as a fraction, 0 to 1, shared by both channels
     Smoother gain;    // "Volume" as a linear factor, shared by both channels
+    SettledFactors settled;
 
 private:
     // A parameter's smoother target, converted again only when the value in

@@ -43,11 +43,6 @@ void Plugin::setParameterNormalized(int index, float normalized) {
     storeAndNotify(index, normalized > 1.0f ? 1.0f : (normalized < 0.0f ? 0.0f : normalized));
 }
 
-float Plugin::getParameterNormalized(int index) const {
-    if (index < 0 || index >= numParams()) return 0.0f;
-    return paramValues[index]->load(std::memory_order_relaxed);
-}
-
 void Plugin::setParameterPlain(int index, float plain) {
     if (index < 0 || index >= numParams() || std::isnan(plain)) return;
     const float normalized = params[index].toNormalized(plain);

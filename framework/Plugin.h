@@ -75,7 +75,10 @@ public:
     int32_t addParameter(const ParamSpec& param);
     // Any thread. Out-of-range indices and NaN values are ignored.
     void setParameterNormalized(int index, float normalized);
-    float getParameterNormalized(int index) const;
+    float getParameterNormalized(int index) const {
+        if (index < 0 || index >= numParams()) return 0.0f;
+        return paramValues[index]->load(std::memory_order_relaxed);
+    }
     void setParameterPlain(int index, float plain);
     float getParameterPlain(int index) const;
     // Control thread; index must be in range.
@@ -118,6 +121,10 @@ public:
     int32_t numOutputs = 2;
     bool receivesMidi = false;
     bool sendsMidi = false;
+    // True when process writes every frame of every output channel it is
+    // given: the block cycle then leaves separate outputs to it rather than
+    // clearing them first.
+    bool overwritesOutputs = false;
     int32_t initialDelay = 0;
     int32_t tailSize = 0;
     std::vector<ParamSpec> params;

@@ -56,7 +56,7 @@ void Plugin::processBlock(float** inputs, float** outputs, int32_t numFrames) {
         float* out = outputs[i];
         if (out == nullptr) {
             complete = false;
-        } else if (!isInput(out, inputs, numInputs)) {
+        } else if (!overwritesOutputs && !isInput(out, inputs, numInputs)) {
             std::fill(out, out + numFrames, 0.0f);
         }
     }

@@ -252,3 +252,17 @@ TEST_F(ChannelLayout, InPlaceProcessing) {
     EXPECT_EQ(r, expectedL);
     EXPECT_EQ(l, expectedR);
 }
+
+// The block cycle leaves separate outputs as the host passed them
+// (overwritesOutputs): every frame of every length must be written.
+TEST(SignalChain, EveryOutputFrameIsWritten) {
+    EXPECT_TRUE(VornOut().overwritesOutputs);
+    const std::vector<float> left = noise(kBlock, 0.9f, 21), right = noise(kBlock, 0.9f, 22);
+    for (int frames = 1; frames <= kBlock; frames += frames < 40 ? 1 : 37) {
+        auto fx = makePrepared(48000);
+        std::vector<float> outL(frames, std::numeric_limits<float>::quiet_NaN()), outR = outL;
+        runStereo(*fx, left.data(), right.data(), outL.data(), outR.data(), frames);
+        EXPECT_TRUE(std::none_of(outL.begin(), outL.end(), [](float v) { return std::isnan(v); })) << frames;
+        EXPECT_TRUE(std::none_of(outR.begin(), outR.end(), [](float v) { return std::isnan(v); })) << frames;
+    }
+}

@@ -1,0 +1,159 @@
+// Four lanes in a NEON register: on aarch64 always, on armhf for processors
+// that have NEON, where these functions are built for NEON alone and run only
+// when the library found it (Lanes.h). A frame's left and right samples sit
+// in lanes 0 and 1; lanes 2 and 3 hold the next frame where frames are
+// independent, another filter's samples in the front peaks, and zeros
+// elsewhere.
+//
+// 32-bit NEON always flushes subnormals to zero, as the scalar unit does while
+// the block cycle runs; its arithmetic then gives the scalar unit's results.
+// It has no division: that one goes lane by lane through the scalar unit.
+#pragma once
+
+#include <arm_neon.h>
+
+#include <cmath>
+#include <cstdint>
+
+#if !defined(__aarch64__)
+#pragma GCC push_options
+#pragma GCC target("fpu=neon")
+#endif
+
+struct NeonLanes {
+    static constexpr int kCount = 4;
+    float32x4_t v;
+
+    static NeonLanes splat(float x) { return {vdupq_n_f32(x)}; }
+    // lo in lanes 0 and 1, hi in lanes 2 and 3.
+    static NeonLanes fromHalves(float lo, float hi) { return {vcombine_f32(vdup_n_f32(lo), vdup_n_f32(hi))}; }
+    // The samples at `left` and `right`, zeros above.
+    static NeonLanes loadFrame(const float* left, const float* right) {
+        return {vcombine_f32(vld1_lane_f32(right, vld1_dup_f32(left), 1), vdup_n_f32(0.0f))};
+    }
+    // A frame kept as two neighbouring floats, left first; zeros above.
+    static NeonLanes loadPair(const float* p) { return {vcombine_f32(vld1_f32(p), vdup_n_f32(0.0f))}; }
+    // Four floats at a 16-byte aligned address.
+    static NeonLanes load(const float* p) { return {vld1q_f32(p)}; }
+    // Lanes 0 and 1 of a, then lanes 0 and 1 of b.
+    static NeonLanes joinPairs(NeonLanes a, NeonLanes b) {
+        return {vcombine_f32(vget_low_f32(a.v), vget_low_f32(b.v))};
+    }
+    // Lanes 0 and 1 of a, lanes 2 and 3 of b.
+    static NeonLanes spliceHalves(NeonLanes a, NeonLanes b) {
+        return {vcombine_f32(vget_low_f32(a.v), vget_high_f32(b.v))};
+    }
+};
+
+inline void storeFrame(NeonLanes v, float* left, float* right) {
+    vst1q_lane_f32(left, v.v, 0);
+    vst1q_lane_f32(right, v.v, 1);
+}
+inline void storePair(NeonLanes v, float* p) {
+    vst1_f32(p, vget_low_f32(v.v));
+}
+// Lanes 2 and 3 to p[0] and p[1].
+inline void storeUpperPair(NeonLanes v, float* p) {
+    vst1_f32(p, vget_high_f32(v.v));
+}
+inline void store(NeonLanes v, float* p) {
+    vst1q_f32(p, v.v);
+}
+// Four frames from two vectors of interleaved frames (left, right, left, ...)
+// to the channels' buffers.
+inline void storeFrames(NeonLanes first, NeonLanes second, float* left, float* right) {
+#if defined(__aarch64__)
+    vst1q_f32(left, vuzp1q_f32(first.v, second.v));
+    vst1q_f32(right, vuzp2q_f32(first.v, second.v));
+#else
+    const float32x4x2_t channels = vuzpq_f32(first.v, second.v);
+    vst1q_f32(left, channels.val[0]);
+    vst1q_f32(right, channels.val[1]);
+#endif
+}
+
+inline NeonLanes operator+(NeonLanes a, NeonLanes b) {
+    return {vaddq_f32(a.v, b.v)};
+}
+inline NeonLanes operator-(NeonLanes a, NeonLanes b) {
+    return {vsubq_f32(a.v, b.v)};
+}
+inline NeonLanes operator*(NeonLanes a, NeonLanes b) {
+    return {vmulq_f32(a.v, b.v)};
+}
+inline NeonLanes operator/(NeonLanes a, NeonLanes b) {
+#if defined(__aarch64__)
+    return {vdivq_f32(a.v, b.v)};
+#else
+    float32x4_t q = a.v;
+    q = vsetq_lane_f32(vgetq_lane_f32(a.v, 0) / vgetq_lane_f32(b.v, 0), q, 0);
+    q = vsetq_lane_f32(vgetq_lane_f32(a.v, 1) / vgetq_lane_f32(b.v, 1), q, 1);
+    q = vsetq_lane_f32(vgetq_lane_f32(a.v, 2) / vgetq_lane_f32(b.v, 2), q, 2);
+    q = vsetq_lane_f32(vgetq_lane_f32(a.v, 3) / vgetq_lane_f32(b.v, 3), q, 3);
+    return {q};
+#endif
+}
+inline NeonLanes operator+(NeonLanes a, float b) {
+    return a + NeonLanes::splat(b);
+}
+inline NeonLanes operator-(NeonLanes a, float b) {
+    return a - NeonLanes::splat(b);
+}
+inline NeonLanes operator*(NeonLanes a, float b) {
+    return a * NeonLanes::splat(b);
+}
+inline NeonLanes operator*(float a, NeonLanes b) {
+    return NeonLanes::splat(a) * b;
+}
+
+inline NeonLanes magnitude(NeonLanes v) {
+    return {vabsq_f32(v.v)};
+}
+inline NeonLanes withSignOf(NeonLanes mag, NeonLanes sign) {
+    const uint32x4_t signBit = vdupq_n_u32(0x80000000u);
+    return {vreinterpretq_f32_u32(
+        vorrq_u32(vreinterpretq_u32_f32(mag.v), vandq_u32(vreinterpretq_u32_f32(sign.v), signBit)))};
+}
+// NEON's min and max give NaN when either operand is NaN.
+inline NeonLanes atLeast(NeonLanes v, float floor) {
+    return {vmaxq_f32(v.v, vdupq_n_f32(floor))};
+}
+inline NeonLanes atMost(NeonLanes v, float ceiling) {
+    return {vminq_f32(v.v, vdupq_n_f32(ceiling))};
+}
+inline bool anyTrue(uint32x4_t mask) {
+#if defined(__aarch64__)
+    return vmaxvq_u32(mask) != 0;
+#else
+    const uint32x2_t halves = vorr_u32(vget_low_u32(mask), vget_high_u32(mask));
+    return vget_lane_u32(vpmax_u32(halves, halves), 0) != 0;
+#endif
+}
+// 32-bit NEON's float comparisons other than equality are left to the scalar
+// unit, lane by lane, by the compiler (they would treat subnormals as zero):
+// these two get along without them. v > limit exactly where limit - v is
+// negative, and NaN is above nothing, as with a comparison.
+inline bool anyAbove(NeonLanes v, float limit) {
+    const uint32x4_t difference = vreinterpretq_u32_f32(vsubq_f32(vdupq_n_f32(limit), v.v));
+    return anyTrue(vtstq_u32(difference, vdupq_n_u32(0x80000000u)));
+}
+// Infinite and NaN values become 0: finite values are those whose magnitude's
+// bits lie below infinity's.
+inline NeonLanes finiteOrZero(NeonLanes v) {
+    const uint32x4_t bits = vreinterpretq_u32_f32(v.v);
+    const uint32x4_t finite = vcltq_u32(vandq_u32(bits, vdupq_n_u32(0x7fffffffu)), vdupq_n_u32(0x7f800000u));
+    return {vreinterpretq_f32_u32(vandq_u32(bits, finite))};
+}
+inline NeonLanes finiteProbe(NeonLanes v) {
+    return v - v;
+}
+inline bool anyNaN(NeonLanes probe) {
+    return anyTrue(vmvnq_u32(vceqq_f32(probe.v, probe.v)));
+}
+inline NeonLanes zeroWhereNaN(NeonLanes v, NeonLanes probe) {
+    return {vreinterpretq_f32_u32(vandq_u32(vreinterpretq_u32_f32(v.v), vceqq_f32(probe.v, probe.v)))};
+}
+
+#if !defined(__aarch64__)
+#pragma GCC pop_options
+#endif

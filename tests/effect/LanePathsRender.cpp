@@ -4,7 +4,9 @@
 // NEON and on one without, and the two files must be the same to the last
 // bit. The scene moves "Vorn" and "Volume" while it plays, in blocks of many
 // sizes, in place and not, with a NaN and an infinity in the input, so that
-// every stage runs both with settled and with moving parameters.
+// every stage runs both with settled and with moving parameters; then four
+// seconds of silence take the filters' tails down to where subnormals would
+// be. Flushed to zero, as the block cycle runs the effect.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #endif
 
 #include "EffectHarness.h"
+#include "host/FloatModeGuard.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -28,12 +31,16 @@ int main(int argc, char** argv) {
     std::printf("vector\n");
 #endif
     constexpr double kRate = 48000.0;
-    constexpr int kFrames = 96000;
+    constexpr int kFrames = 96000 + 192000;  // two seconds of signal, four of silence
+    constexpr int kSignalFrames = 96000;
     std::vector<float> left = noise(kFrames, 1.2f, 1), right = noise(kFrames, 0.05f, 2);
-    for (int i = 0; i < kFrames; ++i) left[i] += 0.8f * std::sin(0.01f * i);
+    for (int i = 0; i < kSignalFrames; ++i) left[i] += 0.8f * std::sin(0.01f * i);
+    std::fill(left.begin() + kSignalFrames, left.end(), 0.0f);
+    std::fill(right.begin() + kSignalFrames, right.end(), 0.0f);
     left[40000] = NAN;
     right[60001] = INFINITY;
 
+    const rux::FloatModeGuard flushToZero;
     auto fx = makePrepared(kRate);
     std::vector<float> outL(kFrames), outR(kFrames);
     constexpr int kBlockSizes[] = {1, 17, 64, 333, 16, 4096, 5, 512, 2};

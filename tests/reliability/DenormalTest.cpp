@@ -11,6 +11,11 @@
 #include <memory>
 #include <vector>
 
+#if defined(__arm__)
+#include <asm/hwcap.h>
+#include <sys/auxv.h>
+#endif
+
 #include "FpControl.h"
 #include "effect/VornOut.h"
 #include "host/HostRecord.h"
@@ -104,6 +109,11 @@ TEST_F(Silence, WithoutFlushingTheTailDoesReachTheSubnormalRange) {
     // in the default floating-point mode: proof that the test above looks
     // where subnormals would be.
     ASSERT_EQ(fpcontrol::read() & fpcontrol::kFlushToZero, 0u);
+#if defined(__arm__)
+    // 32-bit NEON flushes them whatever the mode, and the effect's loops use it
+    // where the processor has it.
+    if ((getauxval(AT_HWCAP) & HWCAP_NEON) != 0) GTEST_SKIP() << "NEON flushes subnormals in every mode";
+#endif
     VornOut fx;
     fx.setProgram(3);
     fx.prepare(kRate, kBlock);

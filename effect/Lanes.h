@@ -7,6 +7,8 @@
 //   ScalarLanes  armhf processors without NEON: two floats        (ScalarLanes.h)
 //
 //   V::kCount                   lanes, 4 or 2
+//   V::Pair                     the kind for one frame's two lanes (V itself, or
+//                               a 64-bit NEON register)
 //   V::splat(x)                 x in every lane
 //   V::loadFrame(left, right)   *left and *right in lanes 0 and 1, zeros above
 //   V::loadPair(p)              p[0] and p[1] likewise

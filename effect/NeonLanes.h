@@ -20,8 +20,49 @@
 #pragma GCC target("fpu=neon")
 #endif
 
+// One frame's two lanes in a 64-bit NEON register, for the filters after the
+// clipper: on 32-bit ARM, with half as many registers as aarch64, this leaves
+// room for the rest of the chain.
+struct NeonPair {
+    float32x2_t v;
+
+    static NeonPair splat(float x) { return {vdup_n_f32(x)}; }
+    static NeonPair loadFrame(const float* left, const float* right) {
+        return {vld1_lane_f32(right, vld1_dup_f32(left), 1)};
+    }
+    static NeonPair loadPair(const float* p) { return {vld1_f32(p)}; }
+};
+
+inline void storeFrame(NeonPair v, float* left, float* right) {
+    vst1_lane_f32(left, v.v, 0);
+    vst1_lane_f32(right, v.v, 1);
+}
+inline void storePair(NeonPair v, float* p) {
+    vst1_f32(p, v.v);
+}
+inline NeonPair operator+(NeonPair a, NeonPair b) {
+    return {vadd_f32(a.v, b.v)};
+}
+inline NeonPair operator-(NeonPair a, NeonPair b) {
+    return {vsub_f32(a.v, b.v)};
+}
+inline NeonPair operator*(NeonPair a, NeonPair b) {
+    return {vmul_f32(a.v, b.v)};
+}
+inline NeonPair finiteProbe(NeonPair v) {
+    return v - v;
+}
+inline bool anyNaN(NeonPair probe) {
+    const uint32x2_t nan = vmvn_u32(vceq_f32(probe.v, probe.v));
+    return vget_lane_u32(vpmax_u32(nan, nan), 0) != 0;
+}
+inline NeonPair zeroWhereNaN(NeonPair v, NeonPair probe) {
+    return {vreinterpret_f32_u32(vand_u32(vreinterpret_u32_f32(v.v), vceq_f32(probe.v, probe.v)))};
+}
+
 struct NeonLanes {
     static constexpr int kCount = 4;
+    using Pair = NeonPair;  // one frame's lanes
     float32x4_t v;
 
     static NeonLanes splat(float x) { return {vdupq_n_f32(x)}; }

@@ -42,6 +42,7 @@ inline float zeroWhereNaN(float v, float probe) {
 
 struct ScalarLanes {
     static constexpr int kCount = 2;
+    using Pair = ScalarLanes;  // one frame's lanes
     float left;
     float right;
 

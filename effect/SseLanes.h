@@ -13,6 +13,7 @@ struct SseLanes {
     typedef float Floats __attribute__((vector_size(16)));
     typedef int32_t Bits __attribute__((vector_size(16)));
     static constexpr int kCount = 4;
+    using Pair = SseLanes;  // one frame's lanes
     static constexpr int32_t kSignBit = INT32_MIN;
     Floats v;
 

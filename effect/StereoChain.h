@@ -25,9 +25,11 @@
 // the effect's per-channel records and stored back after the block.
 template <class V>
 struct StereoChain {
+    using Pair = typename V::Pair;  // the lanes of one frame
+
     FrontPeaks<V> frontPeaks;
-    StereoDcBlocker<V> dcBlock;
-    StereoBiquad<V> lowPass;
+    StereoDcBlocker<Pair> dcBlock;
+    StereoBiquad<Pair> lowPass;
 
     explicit StereoChain(const VornOut& fx)
         : frontPeaks(fx.lowPeak, fx.presencePeak),
@@ -53,7 +55,7 @@ struct StereoChain {
     // Frame i through the DC blocker and the low-pass.
     template <class Factors>
     void dcBlockAndLowPass(Batch<Factors> batch, int i) {
-        storePair(lowPass.stepLowPass(dcBlock.step(V::loadPair(&batch.wet[2 * i]))), &batch.wet[2 * i]);
+        storePair(lowPass.stepLowPass(dcBlock.step(Pair::loadPair(&batch.wet[2 * i]))), &batch.wet[2 * i]);
     }
 
     // A non-finite value that entered a channel (a NaN or infinity at the
@@ -64,7 +66,7 @@ struct StereoChain {
     // and the smoothed parameters are untouched. frameWaiting: the next
     // batch's first frame went into the front peaks already.
     void clearNonFiniteStates(bool frameWaiting) {
-        if (!anyNaN(frontPeaks.probe() + dcBlock.probe() + lowPass.probe())) return;
+        if (!anyNaN(frontPeaks.probe()) && !anyNaN(dcBlock.probe() + lowPass.probe())) return;
         frontPeaks.clearWhereNaN(frameWaiting);
         dcBlock.clearWhereNaN(dcBlock.probe());
         lowPass.clearWhereNaN(lowPass.probe());

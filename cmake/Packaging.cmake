@@ -5,13 +5,7 @@
 # that installing it on a board pulls in nothing else.
 # vornhost_<version>_<arch>.deb holds the offline host in /usr/bin, with the
 # audio-file libraries it needs.
-set(vornout_deb_arch_x86_64 amd64)
-set(vornout_deb_arch_aarch64 arm64)
-set(vornout_deb_arch_arm armhf)
-set(VORNOUT_DEB_ARCHITECTURE ${vornout_deb_arch_${CMAKE_SYSTEM_PROCESSOR}})
-if(NOT VORNOUT_DEB_ARCHITECTURE)
-  message(FATAL_ERROR "no Debian architecture known for the processor ${CMAKE_SYSTEM_PROCESSOR}")
-endif()
+# The architecture is VORNOUT_DEB_ARCHITECTURE (cmake/Architecture.cmake).
 
 # What the binaries need, as dpkg-shlibdeps computes it on each target (the
 # packaging test checks the C library against the symbol versions): the

@@ -19,19 +19,26 @@ log() { printf '==> %s\n' "$*"; }
 machine_arch=${VORNOUT_MACHINE_ARCH:-$(dpkg --print-architecture)}
 
 # Per machine: its folder under build/, its native presets (with tests and benchmarks, demo,
-# bench), and the cross builds Debian 12 has compilers for there (preset:architecture:compiler).
+# bench), the cross builds Debian 12 has compilers for there (preset:architecture:compiler), and
+# the sanitized builds Debian's clang 14 has runtimes for there (the thread sanitizer's for the
+# 64-bit architectures only).
 case "$machine_arch" in
   amd64)
     native=x86_64 native_preset=x86_64 demo_preset=demo bench_preset=bench
     crosses=(aarch64:arm64:g++-aarch64-linux-gnu armhf:armhf:g++-arm-linux-gnueabihf)
+    sanitized_presets=(asan tsan) test_skips=()
     ;;
   arm64)
     native=aarch64 native_preset=aarch64-native demo_preset=demo-aarch64 bench_preset=bench-aarch64
     crosses=(armhf:armhf:g++-arm-linux-gnueabihf x86_64-cross:amd64:g++-x86-64-linux-gnu)
+    sanitized_presets=(asan tsan) test_skips=()
     ;;
   armhf)
     native=armhf native_preset=armhf-native demo_preset=demo-armhf bench_preset=bench-armhf
     crosses=()
+    sanitized_presets=(asan)
+    test_skips=("the aarch64 and x86_64 cross builds: Debian 12 has no cross compilers for them on armhf"
+      "the tsan build: Debian's clang 14 has no thread sanitizer for armhf")
     ;;
   *)
     echo "$0: builds on amd64, arm64 and armhf Debian machines, not on '$machine_arch'" >&2
@@ -54,20 +61,6 @@ for cross in "${crosses[@]}"; do
   cross_presets+=("$preset")
   TEST_PACKAGES+=("$compiler" "libsndfile1-dev:$arch" "libebur128-dev:$arch" "liblilv-dev:$arch")
 done
-if [ "$machine_arch" = armhf ]; then
-  test_skips=("the aarch64 and x86_64 cross builds: Debian 12 has no cross compilers for them on armhf")
-else
-  test_skips=()
-fi
-
-# Debian's clang 14 has the address and undefined-behaviour sanitizers' runtimes for all three,
-# the thread sanitizer's for the 64-bit ones only.
-sanitized_presets=(asan)
-if [ "$machine_arch" = armhf ]; then
-  test_skips+=("the tsan build: Debian's clang 14 has no thread sanitizer for armhf")
-else
-  sanitized_presets+=(tsan)
-fi
 
 # The demo renders into out/demo through the native build's plug-in.
 plugin=build/$native/host/vornout.so

@@ -1,40 +1,88 @@
 #!/usr/bin/env bash
-# One entry point for newcomers and CI, over the presets in CMakePresets.json.
-#   ./build.sh demo   build x86_64's plug-in and vornhost, then render the demo through the plug-in
-#   ./build.sh test   install what is missing, build all three architectures and the sanitized builds,
-#                     run every test
-#   ./build.sh bench  build x86_64 and what the ARM builds' counts need, then time the plug-in, count its
-#                     instructions on every architecture and compare it with peers
+# One entry point for newcomers and CI, over the presets in CMakePresets.json. It builds for the
+# machine it runs on (amd64, arm64 or armhf Debian) natively, into build/<architecture>.
+#   ./build.sh demo         build the plug-in and vornhost, then render the demo through the plug-in
+#   ./build.sh test         install what is missing, build natively, cross-build the other
+#                           architectures Debian has cross compilers for here, build the sanitized
+#                           builds, run every test
+#   ./build.sh bench        build natively, then time the plug-in, count its instructions (on every
+#                           architecture, from an amd64 machine) and compare it with peers
+#   ./build.sh plan COMMAND print what COMMAND would install, build and test, and what it skips
+# VORNOUT_MACHINE_ARCH=amd64|arm64|armhf plans or builds as if on that machine (default: dpkg's).
 set -euo pipefail
 cd "$(dirname "$0")"
+
+log() { printf '==> %s\n' "$*"; }
+
+# The machine's own architecture is the one dpkg installs for, which is also its compiler's
+# target: uname names the kernel's processor, aarch64 for a 32-bit system on a 64-bit kernel.
+machine_arch=${VORNOUT_MACHINE_ARCH:-$(dpkg --print-architecture)}
+
+# Per machine: its folder under build/, its native presets (with tests and benchmarks, demo,
+# bench), the cross builds Debian 12 has compilers for there (preset:architecture:compiler), and
+# the sanitized builds Debian's clang 14 has runtimes for there (the thread sanitizer's for the
+# 64-bit architectures only).
+case "$machine_arch" in
+  amd64)
+    native=x86_64 native_preset=x86_64 demo_preset=demo bench_preset=bench
+    crosses=(aarch64:arm64:g++-aarch64-linux-gnu armhf:armhf:g++-arm-linux-gnueabihf)
+    sanitized_presets=(asan tsan) test_skips=()
+    ;;
+  arm64)
+    native=aarch64 native_preset=aarch64-native demo_preset=demo-aarch64 bench_preset=bench-aarch64
+    crosses=(armhf:armhf:g++-arm-linux-gnueabihf x86_64-cross:amd64:g++-x86-64-linux-gnu)
+    sanitized_presets=(asan tsan) test_skips=()
+    ;;
+  armhf)
+    native=armhf native_preset=armhf-native demo_preset=demo-armhf bench_preset=bench-armhf
+    crosses=()
+    sanitized_presets=(asan)
+    test_skips=("the aarch64 and x86_64 cross builds: Debian 12 has no cross compilers for them on armhf"
+      "the tsan build: Debian's clang 14 has no thread sanitizer for armhf")
+    ;;
+  *)
+    echo "$0: builds on amd64, arm64 and armhf Debian machines, not on '$machine_arch'" >&2
+    exit 2
+    ;;
+esac
 
 DEMO_PACKAGES=(cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-dev)
 BENCH_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libbenchmark-dev valgrind lilv-utils
   zam-plugins dpf-plugins-vst lsp-plugins-vst lsp-plugins-lv2)
-# The ARM builds' instruction counts: their cross builds, run under qemu-user.
-BENCH_CROSS_PACKAGES=(g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user
-  libsndfile1-dev:arm64 libebur128-dev:arm64 liblilv-dev:arm64
-  libsndfile1-dev:armhf libebur128-dev:armhf liblilv-dev:armhf)
-TEST_PACKAGES=("${BENCH_PACKAGES[@]}" gnuplot-nox clang-format locales ardour
-  g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user
-  libsndfile1-dev:arm64 libebur128-dev:arm64 liblilv-dev:arm64
-  libsndfile1-dev:armhf libebur128-dev:armhf liblilv-dev:armhf sordi dpf-source qtractor
+# The instruction counts of every architecture (amd64 machines): the ARM cross builds, run under
+# qemu-user.
+BENCH_CROSS_PACKAGES=()
+if [ "$machine_arch" = amd64 ]; then
+  BENCH_CROSS_PACKAGES=(g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user
+    libsndfile1-dev:arm64 libebur128-dev:arm64 liblilv-dev:arm64
+    libsndfile1-dev:armhf libebur128-dev:armhf liblilv-dev:armhf)
+fi
+TEST_PACKAGES=("${BENCH_PACKAGES[@]}" gnuplot-nox clang-format locales ardour sordi dpf-source qtractor
   clang-14 libclang-rt-14-dev llvm-14)
 
-log() { printf '==> %s\n' "$*"; }
+# The cross builds, with the compilers and the target's libraries they link. They build after the
+# native build: their cross_renders test compares with its renders.
+cross_presets=()
+if [ ${#crosses[@]} -gt 0 ]; then TEST_PACKAGES+=(qemu-user); fi
+for cross in "${crosses[@]}"; do
+  IFS=: read -r preset arch compiler <<<"$cross"
+  cross_presets+=("$preset")
+  TEST_PACKAGES+=("$compiler" "libsndfile1-dev:$arch" "libebur128-dev:$arch" "liblilv-dev:$arch")
+done
+
+# The demo renders into out/demo through the native build's plug-in.
+plugin=build/$native/host/vornout.so
+vornhost=build/$native/tools/vornhost/vornhost
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# install_packages PACKAGE...: those not installed yet.
+# install_packages PACKAGE...: those not installed yet. PACKAGE:ARCH adds ARCH to dpkg's.
 install_packages() {
-  local missing=()
-  # The ARM builds of the offline host link libsndfile and libebur128 built for their target.
-  for a in arm64 armhf; do
-    if printf '%s\n' "$@" | grep -q ":$a\$"; then
-      dpkg --print-foreign-architectures | grep -qx "$a" || as_root dpkg --add-architecture "$a"
-    fi
+  local missing=() arch p
+  for arch in $(printf '%s\n' "$@" | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
+    dpkg --print-foreign-architectures | grep -qx "$arch" || as_root dpkg --add-architecture "$arch"
   done
   for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -83,8 +131,30 @@ test_preset() {
   ctest --preset "$1"
 }
 
-vornhost() {
-  build/x86_64/tools/vornhost/vornhost "$@"
+# plan COMMAND: what COMMAND installs, builds and tests on this machine, and what it skips.
+plan() {
+  local packages=() builds=() tests=() skips=() skip
+  case "$1" in
+    test)
+      packages=("${TEST_PACKAGES[@]}")
+      builds=("$native_preset" "${cross_presets[@]}" "${sanitized_presets[@]}")
+      tests=("${sanitized_presets[@]}" "$native_preset" "${cross_presets[@]}")
+      skips=("${test_skips[@]}")
+      ;;
+    demo) packages=("${DEMO_PACKAGES[@]}") builds=("$demo_preset") ;;
+    bench) packages=("${BENCH_PACKAGES[@]}" "${BENCH_CROSS_PACKAGES[@]}") builds=("$bench_preset") ;;
+    *) usage ;;
+  esac
+  echo "machine: $machine_arch, native build in build/$native"
+  echo "packages: ${packages[*]}"
+  echo "build: ${builds[*]}"
+  echo "test: ${tests[*]}"
+  for skip in "${skips[@]}"; do echo "skip: $skip"; done
+}
+
+usage() {
+  echo "usage: $0 demo|test|bench|plan demo|test|bench" >&2
+  exit 2
 }
 
 case "${1:-}" in
@@ -92,39 +162,41 @@ case "${1:-}" in
     install_packages "${TEST_PACKAGES[@]}"
     generate_test_locale
     check_format
-    # x86_64 first: the ARM builds' cross_renders test compares with its renders.
-    for preset in x86_64 aarch64 armhf asan tsan; do build "$preset"; done
+    for skip in "${test_skips[@]}"; do log "skipping $skip"; done
+    for preset in "$native_preset" "${cross_presets[@]}" "${sanitized_presets[@]}"; do build "$preset"; done
     test_preset asan
     cat build/asan/tests/fuzz/*.summary
-    for preset in tsan x86_64 aarch64 armhf; do test_preset "$preset"; done
+    for preset in "${sanitized_presets[@]:1}" "$native_preset" "${cross_presets[@]}"; do test_preset "$preset"; done
     ;;
   demo)
     install_packages "${DEMO_PACKAGES[@]}"
-    build demo
-    log "rendering a demo groove through build/x86_64/host/vornout.so"
-    vornhost demo build/x86_64/host/vornout.so out/demo --param Vorn --values 0,25,50,80,100 --force
+    build "$demo_preset"
+    log "rendering a demo groove through $plugin"
+    "$vornhost" demo "$plugin" out/demo --param Vorn --values 0,25,50,80,100 --force
     ;;
   bench)
     install_packages "${BENCH_PACKAGES[@]}" "${BENCH_CROSS_PACKAGES[@]}"
-    build x86_64 bench
-    build_targets x86_64 worst_block insn_count vornout_blocks editions_bench vornout_lv2_bundle vornout_clap
-    for preset in aarch64 armhf; do build_targets "$preset" vornout_blocks; done
-    log "timing blocks through build/x86_64/host/vornout.so"
-    build/x86_64/bench/vornout_bench
+    build "$native_preset" "$bench_preset"
+    log "timing blocks through $plugin"
+    "build/$native/bench/vornout_bench"
     log "timing each block of a long run with \"Vorn\" moving"
-    build/x86_64/bench/worst_block
+    "build/$native/bench/worst_block"
     log "counting instructions"
-    bench/callgrind.sh build/x86_64
-    log "counting instructions on every architecture"
-    bench/icount.sh build/x86_64 build/aarch64 build/armhf
+    bench/callgrind.sh "build/$native"
+    if [ "$machine_arch" = amd64 ]; then
+      build_targets x86_64 insn_count vornout_blocks
+      for preset in aarch64 armhf; do build_targets "$preset" vornout_blocks; done
+      log "counting instructions on every architecture"
+      bench/icount.sh build/x86_64 build/aarch64 build/armhf
+    else
+      log "skipping the instruction counts of every architecture: they run from an amd64 machine (callgrind for x86_64, qemu-user for ARM)"
+    fi
     log "rendering loud stereo through the plug-in and its peers"
-    bench/peers.sh build/x86_64
+    bench/peers.sh "build/$native"
     log "timing the LV2 edition beside the VST 2 library and an LV2 peer"
-    build/x86_64/bench/editions_bench
-    bench/lv2bench.sh build/x86_64
+    "build/$native/bench/editions_bench"
+    bench/lv2bench.sh "build/$native"
     ;;
-  *)
-    echo "usage: $0 demo|test|bench" >&2
-    exit 2
-    ;;
+  plan) plan "${2:-}" ;;
+  *) usage ;;
 esac

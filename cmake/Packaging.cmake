@@ -5,25 +5,29 @@
 # that installing it on a board pulls in nothing else.
 # vornhost_<version>_<arch>.deb holds the offline host in /usr/bin, with the
 # audio-file libraries it needs.
-set(vornout_deb_arch_x86_64 amd64)
-set(vornout_deb_arch_aarch64 arm64)
-set(vornout_deb_arch_arm armhf)
-set(VORNOUT_DEB_ARCHITECTURE ${vornout_deb_arch_${CMAKE_SYSTEM_PROCESSOR}})
-if(NOT VORNOUT_DEB_ARCHITECTURE)
-  message(FATAL_ERROR "no Debian architecture known for the processor ${CMAKE_SYSTEM_PROCESSOR}")
-endif()
+# The architecture is VORNOUT_DEB_ARCHITECTURE (cmake/Architecture.cmake).
 
 # What the binaries need, as dpkg-shlibdeps computes it on each target (the
 # packaging test checks the C library against the symbol versions): the
 # plug-ins 2.35 on amd64 and arm64, 2.32 on armhf; the offline host 2.34 there.
+# And the processors each architecture's binaries run on: Debian's baseline
+# for it (armhf: ARMv7-A with VFPv3-D16, where NEON is optional).
 if(VORNOUT_DEB_ARCHITECTURE STREQUAL "armhf")
-  set(vornout_deb_plugins_libc "libc6 (>= 2.32)")
-  set(vornout_deb_libc "libc6 (>= 2.34)")
+  set(vornout_plugins_glibc 2.32)
+  set(vornout_host_glibc 2.34)
   set(vornout_deb_libgcc "libgcc-s1 (>= 3.5)")
-else()
-  set(vornout_deb_plugins_libc "libc6 (>= 2.35)")
-  set(vornout_deb_libc "libc6 (>= 2.35)")
+  set(vornout_processors "ARMv7-A processors with VFPv3, using NEON where present; not on
+the first-generation single-core ARMv6 boards")
+elseif(VORNOUT_DEB_ARCHITECTURE STREQUAL "arm64")
+  set(vornout_plugins_glibc 2.35)
+  set(vornout_host_glibc 2.35)
   set(vornout_deb_libgcc "libgcc-s1 (>= 3.0)")
+  set(vornout_processors "any ARMv8-A processor")
+else()
+  set(vornout_plugins_glibc 2.35)
+  set(vornout_host_glibc 2.35)
+  set(vornout_deb_libgcc "libgcc-s1 (>= 3.0)")
+  set(vornout_processors "any x86-64 processor")
 endif()
 
 set(CPACK_GENERATOR DEB)
@@ -40,20 +44,24 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER Tamberlyn)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 
 set(CPACK_DEBIAN_PLUGINS_PACKAGE_NAME vornout)
-set(CPACK_DEBIAN_PLUGINS_PACKAGE_DEPENDS "${vornout_deb_plugins_libc}")
+set(CPACK_DEBIAN_PLUGINS_PACKAGE_DEPENDS "libc6 (>= ${vornout_plugins_glibc})")
 set(CPACK_COMPONENT_PLUGINS_DESCRIPTION "Vorn Out, a loudness and density effect (VST 2, LV2 and CLAP plug-ins)
 One control, Vorn, makes a stereo signal louder and denser: two peaking
 boosts, a soft clipper, a DC blocker and a low-pass, blended with the dry
 signal. The VST 2 plug-in goes to /usr/lib/vst, the LV2 plug-in to
 /usr/lib/lv2 and the CLAP plug-in to /usr/lib/clap, where Linux hosts find
-them.")
+them.
+Runs on ${vornout_processors}. The plug-ins need glibc
+${vornout_plugins_glibc} or later and nothing else.")
 
 set(CPACK_DEBIAN_VORNHOST_PACKAGE_NAME vornhost)
 set(CPACK_DEBIAN_VORNHOST_PACKAGE_DEPENDS
-    "${vornout_deb_libc}, ${vornout_deb_libgcc}, libstdc++6 (>= 11), libsndfile1 (>= 1.0.20), libebur128-1 (>= 1.1.0), liblilv-0-0 (>= 0.24)")
+    "libc6 (>= ${vornout_host_glibc}), ${vornout_deb_libgcc}, libstdc++6 (>= 11), libsndfile1 (>= 1.0.20), libebur128-1 (>= 1.1.0), liblilv-0-0 (>= 0.24)")
 # vornhost analyze draws its plots with gnuplot.
 set(CPACK_DEBIAN_VORNHOST_PACKAGE_SUGGESTS "gnuplot-nox, vornout")
 set(CPACK_COMPONENT_VORNHOST_DESCRIPTION "Offline host for VST 2, LV2 and CLAP plug-ins, from Vorn Out
 vornhost renders audio files through any Linux VST 2, LV2 or CLAP plug-in, measures
-levels and loudness, and measures and draws an effect's curves.")
+levels and loudness, and measures and draws an effect's curves.
+Runs on ${vornout_processors}. It needs glibc
+${vornout_host_glibc} or later.")
 include(CPack)

@@ -1,8 +1,8 @@
 // vornhost with plug-ins we did not write, from Debian's zam-plugins,
 // dpf-plugins-vst, lsp-plugins-vst and lsp-plugins-lv2: they prove our
 // interface declarations and our host against other people's binaries, in
-// every format. x86_64 only: the packages are
-// installed for the build machine's architecture.
+// every format. Native builds only: the packages are installed for the build
+// machine's architecture.
 #include <gtest/gtest.h>
 
 #include "VornhostFixture.h"
@@ -28,8 +28,8 @@ const ThirdParty kPlugins[] = {
 class ThirdPartyPlugins : public VornhostTest {
 protected:
     void SetUp() override {
-#if !defined(__x86_64__)
-        GTEST_SKIP() << "Debian's plug-in packages are installed for x86_64 only";
+#if defined(UNDER_QEMU)
+        GTEST_SKIP() << "Debian's plug-in packages are installed for the build machine's architecture only";
 #endif
         VornhostTest::SetUp();
         for (const ThirdParty& plugin : kPlugins)

@@ -159,7 +159,7 @@ TEST_F(VornhostTest, CompareReportsTheLargestDifferenceAgainstATolerance) {
 }
 
 TEST_F(VornhostTest, DemoRendersTheGrooveAtEachValue) {
-#if !defined(__x86_64__)
+#if defined(UNDER_QEMU)
     GTEST_SKIP() << "the demo runs on the build machine (./build.sh demo); under qemu it would take a minute";
 #endif
     const std::vector<std::string> demo{"demo", kPlugin,    path("demo"), "--param",
@@ -328,9 +328,9 @@ TEST_F(VornhostTest, AStateFileThatCannotBeWrittenSaysWhy) {
 }
 
 TEST_F(VornhostTest, AnInterruptedRenderLeavesNoPartialFile) {
-#if !defined(__x86_64__)
-    GTEST_SKIP()
-        << "qemu-user, which runs the ARM tests, hangs in fork(); the signal handling is the same code";
+#if defined(UNDER_QEMU)
+    GTEST_SKIP() << "qemu-user, which runs the cross builds' tests, hangs in fork(); the signal handling is "
+                    "the same code";
 #endif
     const std::string in = writeTone("in.wav", 2, 48000, 0.1);
     const std::string out = path("out.wav");

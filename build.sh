@@ -49,26 +49,22 @@ esac
 DEMO_PACKAGES=(cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-dev)
 BENCH_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libbenchmark-dev valgrind lilv-utils
   zam-plugins dpf-plugins-vst lsp-plugins-vst lsp-plugins-lv2)
-# The instruction counts of every architecture (amd64 machines): the ARM cross builds, run under
-# qemu-user.
-BENCH_CROSS_PACKAGES=()
-if [ "$machine_arch" = amd64 ]; then
-  BENCH_CROSS_PACKAGES=(g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user
-    libsndfile1-dev:arm64 libebur128-dev:arm64 liblilv-dev:arm64
-    libsndfile1-dev:armhf libebur128-dev:armhf liblilv-dev:armhf)
-fi
 TEST_PACKAGES=("${BENCH_PACKAGES[@]}" gnuplot-nox clang-format locales ardour sordi dpf-source qtractor
   clang-14 libclang-rt-14-dev llvm-14)
 
 # The cross builds, with the compilers and the target's libraries they link. They build after the
 # native build: their cross_renders test compares with its renders.
-cross_presets=()
-if [ ${#crosses[@]} -gt 0 ]; then TEST_PACKAGES+=(qemu-user); fi
+cross_presets=() CROSS_PACKAGES=()
+if [ ${#crosses[@]} -gt 0 ]; then CROSS_PACKAGES+=(qemu-user); fi
 for cross in "${crosses[@]}"; do
   IFS=: read -r preset arch compiler <<<"$cross"
   cross_presets+=("$preset")
-  TEST_PACKAGES+=("$compiler" "libsndfile1-dev:$arch" "libebur128-dev:$arch" "liblilv-dev:$arch")
+  CROSS_PACKAGES+=("$compiler" "libsndfile1-dev:$arch" "libebur128-dev:$arch" "liblilv-dev:$arch")
 done
+TEST_PACKAGES+=("${CROSS_PACKAGES[@]}")
+# The instruction counts of every architecture run from amd64 machines, with the ARM cross builds.
+BENCH_CROSS_PACKAGES=()
+if [ "$machine_arch" = amd64 ]; then BENCH_CROSS_PACKAGES=("${CROSS_PACKAGES[@]}"); fi
 
 # The demo renders into out/demo through the native build's plug-in.
 plugin=build/$native/host/vornout.so

@@ -10,7 +10,10 @@
 // lanes 2 and 3 take frame i, which that peak left in the step before,
 // through the 2800 Hz peak. One step of arithmetic does the work of two, and
 // each lane computes exactly what it would alone. With two lanes the filters
-// run one after the other.
+// run one after the other. Either way a frame's inputs are read before
+// anything is written to its outputs (the four-lane form reads one frame
+// ahead, into a batch whose outputs are written two batches later): outputs
+// may be the input buffers.
 #pragma once
 
 #include "effect/Batch.h"

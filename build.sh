@@ -38,7 +38,8 @@ case "$machine_arch" in
     crosses=()
     sanitized_presets=(asan)
     test_skips=("the aarch64 and x86_64 cross builds: Debian 12 has no cross compilers for them on armhf"
-      "the tsan build: Debian's clang 14 has no thread sanitizer for armhf")
+      "the tsan build: Debian's clang 14 has no thread sanitizer for armhf"
+      "the NEON lanes in the asan build: clang 14 builds NEON only for whole files (armhf-native tests them)")
     ;;
   *)
     echo "$0: builds on amd64, arm64 and armhf Debian machines, not on '$machine_arch'" >&2

@@ -32,12 +32,17 @@ using Lanes = SseLanes;
 #elif defined(__aarch64__)
 #include "effect/NeonLanes.h"
 using Lanes = NeonLanes;
-#elif defined(__arm__)
+#elif defined(__arm__) && !defined(__clang__)
 // armhf: the baseline has no NEON, but most processors that run it do. Both
 // kinds are built; the library looks once, when it is loaded, which one the
 // processor runs.
 #include "effect/NeonLanes.h"
 #define LANES_NEON_WHEN_PRESENT 1
+using Lanes = ScalarLanes;
+#elif defined(__arm__)
+// armhf with clang (the sanitized builds): its arm_neon.h refuses a unit not
+// built for NEON as a whole, so these builds keep the plain lanes only, and
+// say so when they are configured (effect/CMakeLists.txt).
 using Lanes = ScalarLanes;
 #else
 using Lanes = ScalarLanes;

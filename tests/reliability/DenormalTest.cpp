@@ -109,9 +109,9 @@ TEST_F(Silence, WithoutFlushingTheTailDoesReachTheSubnormalRange) {
     // in the default floating-point mode: proof that the test above looks
     // where subnormals would be.
     ASSERT_EQ(fpcontrol::read() & fpcontrol::kFlushToZero, 0u);
-#if defined(__arm__)
+#if defined(LANES_NEON_WHEN_PRESENT)
     // 32-bit NEON flushes them whatever the mode, and the effect's loops use it
-    // where the processor has it.
+    // where the processor has it (not in the builds that leave NEON out).
     if ((getauxval(AT_HWCAP) & HWCAP_NEON) != 0) GTEST_SKIP() << "NEON flushes subnormals in every mode";
 #endif
     VornOut fx;

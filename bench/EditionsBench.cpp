@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "effect/Definition.h"
-#include "lv2/Identity.h"
+#include "effect/Identity.h"
 #include "vsthost/Library.h"
 
 namespace {
@@ -77,7 +77,7 @@ void lv2(benchmark::State& state) {
     LilvWorld* world = lilv_world_new();
     LilvNode* bundle = lilv_new_file_uri(world, nullptr, VORNOUT_LV2_BUNDLE "/");
     lilv_world_load_bundle(world, bundle);
-    LilvNode* uri = lilv_new_uri(world, vornout::lv2::kPluginUri);
+    LilvNode* uri = lilv_new_uri(world, vornout::kLv2Uri);
     const LilvPlugin* plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), uri);
     LilvInstance* instance =
         plugin != nullptr ? lilv_plugin_instantiate(plugin, kSampleRate, nullptr) : nullptr;

@@ -3,19 +3,20 @@
 #include <memory>
 
 #include "clap/Instance.h"
-#include "clap/ParamId.h"
 #include "effect/Definition.h"
+#include "effect/Identity.h"
 #include "effect/VornOut.h"
+#include "framework/ParamId.h"
 
 namespace {
 
 // The parameter ids hosts store: distinct, and none the reserved invalid id.
 constexpr bool paramIdsUsable() {
     for (int i = 0; i < vornout::kNumParams; ++i) {
-        const clap_id id = rux::clap::paramIdOf(vornout::kParamTable[i].id);
+        const clap_id id = rux::paramIdOf(vornout::kParamTable[i].id);
         if (id == CLAP_INVALID_ID) return false;
         for (int j = 0; j < i; ++j) {
-            if (rux::clap::paramIdOf(vornout::kParamTable[j].id) == id) return false;
+            if (rux::paramIdOf(vornout::kParamTable[j].id) == id) return false;
         }
     }
     return true;
@@ -25,16 +26,8 @@ static_assert(paramIdsUsable(), "every parameter has a distinct CLAP id");
 constexpr const char* kFeatures[] = {"audio-effect", "distortion", "stereo", nullptr};
 
 constexpr clap_plugin_descriptor_t kDescriptor = {
-    CLAP_VERSION,
-    "com.tamberlyn.vornout",
-    "Vorn Out",
-    "Tamberlyn",
-    "",
-    "",
-    "",
-    VORNOUT_VERSION,
-    "Makes a stereo signal louder and denser under one control",
-    kFeatures,
+    CLAP_VERSION, vornout::kClapId,  vornout::kName,        vornout::kVendor, "", "",
+    "",           vornout::kVersion, vornout::kDescription, kFeatures,
 };
 
 // Any thread.

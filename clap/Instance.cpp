@@ -3,13 +3,11 @@
 // on the audio thread while active. No exception reaches the host.
 #include "clap/Instance.h"
 
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "clap/Extensions.h"
-#include "clap/ParamId.h"
+#include "framework/ParamId.h"
 
 namespace rux::clap {
 
@@ -29,15 +27,9 @@ void destroy(const clap_plugin_t* record) {
 // effect prepares and starts from its current parameter values.
 bool activate(const clap_plugin_t* record, double sampleRate, uint32_t, uint32_t maxFrames) {
     Instance* instance = instanceOf(record);
-    if (instance == nullptr || instance->active || !std::isfinite(sampleRate) || sampleRate <= 0.0 ||
-        maxFrames == 0) {
-        return false;
-    }
-    constexpr uint32_t kMaxBlockFrames = std::numeric_limits<int32_t>::max();
+    if (instance == nullptr || instance->active) return false;
     Plugin& plugin = *instance->plugin;
-    plugin.sampleRate = sampleRate;
-    plugin.maxBlockSize = static_cast<int32_t>(maxFrames < kMaxBlockFrames ? maxFrames : kMaxBlockFrames);
-    plugin.prepared = false;
+    if (!plugin.setAudioSettings(sampleRate, maxFrames)) return false;
     try {
         plugin.resume();
     } catch (...) {

@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <string>
 
 #include "clap/Extensions.h"
 #include "clap/Instance.h"
 #include "clap/ParamEvents.h"
-#include "framework/DecimalText.h"
-#include "host/HostText.h"
+#include "framework/HostText.h"
+#include "framework/ParamText.h"
 
 namespace rux::clap {
 
@@ -61,36 +60,22 @@ bool valueToText(const clap_plugin_t* record, clap_id id, double value, char* bu
     try {
         const float plain =
             static_cast<float>(std::clamp(value, double{param->minValue}, double{param->maxValue}));
-        std::string text;
-        if (!instance->plugin->formatParameterValue(index, text, plain)) text = param->formatValue(plain);
-        if (!param->unit.empty()) text += " " + param->unit;
-        copyHostText(buffer, text.c_str(), capacity - 1);
+        copyHostText(buffer, instance->plugin->parameterTextWithUnit(index, plain).c_str(), capacity - 1);
         return true;
     } catch (...) {
         return false;
     }
 }
 
-// As the VST 2 edition reads a text: a choice by its exact label; anything
-// else a number in the parameter's unit with a point or a comma before the
-// decimals, trailing text such as the unit ignored. Clamped to the range.
+// As every edition reads a text (ParamText.h), clamped to the range.
 bool textToValue(const clap_plugin_t* record, clap_id id, const char* text, double* value) {
     int index = -1;
     const ParamSpec* param = paramOf(instanceOf(record), id, &index);
-    if (param == nullptr || text == nullptr || value == nullptr) return false;
-    if (param->kind == ParamKind::Choice) {
-        for (size_t k = 0; k < param->choices.size(); ++k) {
-            if (param->choices[k] == text) {
-                *value = static_cast<double>(k);
-                return true;
-            }
-        }
-        return false;
-    }
-    const char* end = nullptr;
-    const double parsed = parseDecimal(text, &end);
-    if (end == text || std::isnan(parsed)) return false;
-    *value = std::clamp(parsed, double{param->minValue}, double{param->maxValue});
+    double plain = 0.0;
+    if (param == nullptr || value == nullptr || !readParameterText(*param, text, &plain)) return false;
+    *value = param->kind == ParamKind::Choice
+                 ? plain
+                 : std::clamp(plain, double{param->minValue}, double{param->maxValue});
     return true;
 }
 

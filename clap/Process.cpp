@@ -2,7 +2,6 @@
 // effect in pieces, so that each event takes effect at the frame it is
 // stamped with. Nothing here allocates, locks or calls the system.
 #include <algorithm>
-#include <limits>
 
 #include "clap/Instance.h"
 #include "clap/ParamEvents.h"
@@ -23,22 +22,15 @@ struct Channels {
     }
 };
 
-// Frames [start, start + frames) of the block through the effect, in calls of
-// at most what the block cycle takes.
+// Frames [start, start + frames) of the block through the effect.
 void runPiece(Plugin& plugin, const Channels& in, const Channels& out, uint32_t start, uint32_t frames) {
-    constexpr uint32_t kMaxCallFrames = std::numeric_limits<int32_t>::max();
-    while (frames > 0) {
-        const uint32_t now = std::min(frames, kMaxCallFrames);
-        float* inputs[kPortChannels];
-        float* outputs[kPortChannels];
-        for (uint32_t c = 0; c < kPortChannels; ++c) {
-            inputs[c] = in.data[c] != nullptr ? in.data[c] + start : nullptr;
-            outputs[c] = out.data[c] != nullptr ? out.data[c] + start : nullptr;
-        }
-        plugin.processBlock(inputs, outputs, static_cast<int32_t>(now));
-        start += now;
-        frames -= now;
+    float* inputs[kPortChannels];
+    float* outputs[kPortChannels];
+    for (uint32_t c = 0; c < kPortChannels; ++c) {
+        inputs[c] = in.data[c] != nullptr ? in.data[c] + start : nullptr;
+        outputs[c] = out.data[c] != nullptr ? out.data[c] + start : nullptr;
     }
+    plugin.processAudio(inputs, outputs, frames);
 }
 
 }  // namespace

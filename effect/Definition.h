@@ -12,7 +12,8 @@ namespace vornout {
 
 // One parameter; its position in the table is its index for the host.
 struct ParamRow {
-    const char* id;  // keys the value in saved state: never change it
+    const char* id;    // keys the value in saved state: never change it
+    uint32_t lv2Port;  // its LV2 control port, which LV2 sessions store: never change it
     const char* name;
     const char* unit;
     rux::ParamKind kind;
@@ -28,9 +29,9 @@ constexpr rux::ParamKind kContinuous = rux::ParamKind::Continuous;
 
 // clang-format off
 constexpr ParamRow kParamTable[] = {
-    // id    name      unit  kind         min       max    default  skew  decimals  automatable
-    {"vol",  "Volume", "dB", kContinuous, -12.0f,   6.0f,    0.0f,   1.0f, 1,        true},
-    {"vorn", "Vorn",   "%",  kContinuous,   0.0f, 100.0f,   50.0f,   1.0f, 0,        true},
+    // id    lv2Port  name      unit  kind         min       max    default  skew  decimals  automatable
+    {"vol",  4,       "Volume", "dB", kContinuous, -12.0f,   6.0f,    0.0f,   1.0f, 1,        true},
+    {"vorn", 5,       "Vorn",   "%",  kContinuous,   0.0f, 100.0f,   50.0f,   1.0f, 0,        true},
 };
 // clang-format on
 constexpr int kNumParams = static_cast<int>(sizeof kParamTable / sizeof kParamTable[0]);

@@ -8,6 +8,7 @@
 
 #include "effect/BatchScheduler.h"
 #include "effect/FilterDesign.h"
+#include "effect/Identity.h"
 
 namespace {
 
@@ -109,10 +110,10 @@ const bool kProcessorHasNeon = (getauxval(AT_HWCAP) & HWCAP_NEON) != 0;
 }  // namespace
 
 VornOut::VornOut() {
-    name = "Vorn Out";
-    vendor = "Tamberlyn";
-    uniqueId = 0x5471377A;  // 'Tq7z'
-    version = 1100;
+    name = vornout::kName;
+    vendor = vornout::kVendor;
+    uniqueId = vornout::kVst2UniqueId;
+    version = vornout::kVst2Version;
     overwritesOutputs = true;  // the blend writes every frame of both outputs
 
     for (const vornout::ParamRow& row : vornout::kParamTable) addParameter(definitionOf(row));

@@ -56,10 +56,27 @@ float Plugin::getParameterPlain(int index) const {
 }
 
 std::string Plugin::getParameterText(int index) {
-    const float plain = getParameterPlain(index);
+    return parameterText(index, getParameterPlain(index));
+}
+
+std::string Plugin::parameterText(int index, float plainValue) {
     std::string text;
-    if (formatParameterValue(index, text, plain)) return text;
-    return params[index].formatValue(plain);
+    if (formatParameterValue(index, text, plainValue)) return text;
+    return params[index].formatValue(plainValue);
+}
+
+std::string Plugin::parameterTextWithUnit(int index, float plainValue) {
+    std::string text = parameterText(index, plainValue);
+    if (!params[index].unit.empty()) text += " " + params[index].unit;
+    return text;
+}
+
+bool Plugin::setAudioSettings(double rate, int64_t maxBlockFrames) {
+    if (!(rate >= kMinSampleRate && rate <= kMaxSampleRate) || maxBlockFrames < 1) return false;
+    sampleRate = rate;
+    maxBlockSize = static_cast<int32_t>(std::min<int64_t>(maxBlockFrames, kMaxBlockCycleFrames));
+    prepared = false;
+    return true;
 }
 
 void Plugin::addProgram(std::string programName, std::vector<float>&& values) {

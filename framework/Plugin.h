@@ -1,24 +1,23 @@
-// rux::Plugin: the base class of an effect. It holds what a format binding
+// rux::Plugin: the base class of an effect. It holds what any format binding
 // needs to answer a host without knowing the effect: identity, channels,
-// parameters and their values, programs, audio settings, the state chunk and
-// the MIDI queues. An effect derives from it and overrides a few virtuals.
+// parameters and their values, programs, audio settings, the state chunk, the
+// MIDI queues and the block cycle. An effect derives from it and overrides a
+// few virtuals. Nothing here knows a plug-in format.
 //
-// Driving a plug-in from a binding. The VST 2 binding (host/) attaches a host
-// record (`effect`, `hostCallback`); a binding for any other format leaves
-// both null and uses only these operations, with the threads noted at each:
-//   - set `sampleRate` and `maxBlockSize`, and `prepared = false` when either
-//     changes; then `resume()` when the host switches processing on;
+// Driving a plug-in from a binding, with the threads noted at each:
+//   - audio settings: setAudioSettings, while no block runs; then `resume()`
+//     when the host switches processing on;
 //   - parameters by index: set/getParameterNormalized, set/getParameterPlain,
-//     getParameterText, and the definitions in `params`;
+//     getParameterText and parameterText, the definitions in `params`;
+//     values typed by a user through readParameterText (ParamText.h);
 //   - programs: `programs`, setProgram, currentProgram;
 //   - state: getChunk and setChunk, the same bytes in every format;
-//   - audio: processBlock(inputs, outputs, numFrames) with numFrames >= 1 and
+//   - audio: processAudio(inputs, outputs, numFrames), any number of frames,
 //     numInputs / numOutputs channel pointers (any may be null, or an output
-//     the same as an input). With no host record attached the block asks no
-//     host for its transport (the effect sees TransportInfo's defaults) and
-//     hands no MIDI out.
-// processBlock, resume and the MIDI queue live in the block cycle (host/,
-// library vornout_host), which such a binding links.
+//     the same as an input). The effect sees TransportInfo's defaults and no
+//     MIDI; a binding that has MIDI or a transport runs the steps itself:
+//     beginBlock, then runBlock with its own context (as the VST 2 binding
+//     does, host/BlockCycle.cpp).
 #pragma once
 
 #include <atomic>
@@ -31,19 +30,11 @@
 #include "framework/ParamSpec.h"
 #include "framework/ProcessContext.h"
 #include "framework/Program.h"
-#include "interfaces/Vst2.h"
 
 namespace rux {
 
 // One line "[plugin] <message>\n" on standard error.
 void logDiagnostic(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// The host's list of outgoing events: a VstEvents record with room for a full
-// queue of pointers behind its nominal two.
-struct VstEventsOut {
-    VstEvents list;
-    VstEvent* more[kMaxMidiEvents];
-};
 
 class Plugin {
 public:
@@ -81,8 +72,12 @@ public:
     }
     void setParameterPlain(int index, float plain);
     float getParameterPlain(int index) const;
-    // Control thread; index must be in range.
+    // Control thread; index must be in range. The current value's text, or
+    // that of a plain value, as the effect shows it (without the unit).
     std::string getParameterText(int index);
+    std::string parameterText(int index, float plainValue);
+    // The same followed by the unit, for formats that have no field for it.
+    std::string parameterTextWithUnit(int index, float plainValue);
     int32_t numParams() const { return static_cast<int32_t>(params.size()); }
 
     // Programs. addProgram in the constructor only; setProgram on a control
@@ -96,22 +91,37 @@ public:
     const std::vector<uint8_t>& getChunk();
     bool setChunk(const void* data, intptr_t size);
 
-    // Block cycle. resume on the thread that switches the plug-in on;
-    // processBlock on the audio thread.
-    void resume();
-    void processBlock(float** inputs, float** outputs, int32_t numFrames);
+    // Audio settings, on a control thread while no block runs: the sample
+    // rate (kMinSampleRate to kMaxSampleRate) and the most frames a block
+    // will have (at least 1; more than a block cycle takes at once is taken
+    // as that). False, and nothing changed, for anything else. The effect is
+    // prepared for them at the next resume or block. (The VST 2 binding
+    // stores what its host sends as it comes, unchecked, as hosts expect.)
+    bool setAudioSettings(double rate, int64_t maxBlockFrames);
+    static constexpr double kMinSampleRate = 1000.0;
+    static constexpr double kMaxSampleRate = 3072000.0;
 
-    // MIDI and transport. receiveEvents must not overlap a block.
-    void receiveEvents(const VstEvents* events);
+    // Block cycle (BlockCycle.cpp). resume on the thread that switches the
+    // plug-in on: prepare if needed, then reset. The rest on the audio thread.
+    void resume();
+    // A whole block: flushed to zero, in pieces of at most
+    // kMaxBlockCycleFrames frames, each through beginBlock and runBlock.
+    void processAudio(float** inputs, float** outputs, uint64_t numFrames);
+    // The steps of one block of 1 to kMaxBlockCycleFrames frames, for a
+    // binding that runs them itself inside its own FloatModeGuard: prepare if
+    // needed, take a pending reset, remember a longer block ...
+    void beginBlock(int32_t numFrames);
+    // ... then the effect on the context: outputs that are not inputs cleared
+    // (unless the effect writes every frame), missing channels stood in for.
+    void runBlock(ProcessContext& context);
+    static constexpr int32_t kMaxBlockCycleFrames = 0x7fffffff;
+
+    // MIDI. orderIncoming: audio thread, before a block.
     void orderIncoming(int32_t numFrames);
-    void readTransport(TransportInfo& transport);
-    void sendMidiOut();
     // Audio thread, inside process(): queue an event for the host. Returns
     // false and drops it when the queue is full.
     bool queueMidiOut(int32_t sampleOffset, uint8_t status, uint8_t data1, uint8_t data2);
 
-    AEffect* effect = nullptr;  // not owned
-    audioMasterCallback hostCallback = nullptr;
     const char* name = nullptr;
     const char* vendor = nullptr;
     int32_t uniqueId = 0;
@@ -142,9 +152,6 @@ public:
     MidiEvent midiIn[kMaxMidiEvents] = {};
     int32_t numMidiIn = 0;
     MidiEvent midiOut[kMaxMidiEvents] = {};
-    VstMidiEvent vstMidiOut[kMaxMidiEvents];
-    VstEvent* vstMidiOutPtrs[kMaxMidiEvents];
-    VstEventsOut vstEventsOut;
     int32_t numMidiOut = 0;
     // What the block cycle passes for channels the caller leaves out.
     static constexpr int32_t kMaxStandInChannels = 32;
@@ -155,15 +162,12 @@ public:
     float* standInOutputs[kMaxStandInChannels];
 
 private:
-    // processBlock's path for a block with a missing channel.
+    // runBlock's path for a block with a missing channel.
     void processWithStandIns(ProcessContext& context);
     // Store a value already known to be in 0..1, then notify the effect.
     void storeAndNotify(int index, float normalized);
 };
 
-static_assert(offsetof(VstEventsOut, more) ==
-                  offsetof(VstEventsOut, list) + offsetof(VstEvents, events) + 2 * sizeof(VstEvent*),
-              "the extra event pointers must follow the nominal two");
 static_assert(std::atomic<float>::is_always_lock_free, "parameter cells must be lock-free");
 
 }  // namespace rux

@@ -36,6 +36,10 @@ struct MidiEvent {
     uint8_t size;  // meaningful bytes, 1 to 3
 };
 
+// Bytes that belong to a MIDI message with this status byte. Running status
+// (a data byte in the status position) is taken as a three-byte message.
+uint8_t midiMessageSize(uint8_t status);
+
 // What process() receives; valid for one call only.
 struct ProcessContext {
     float** inputs;   // may be null; read only

@@ -1,135 +1,35 @@
-// One block of audio from the host to the effect and back, and switching the
-// plug-in on. Nothing here allocates, locks or calls the system.
-#include <algorithm>
+// One block of audio from a VST 2 host to the effect and back. Nothing here
+// allocates, locks or calls the system.
+#include "host/BlockCycle.h"
 
-#include "framework/Plugin.h"
-#include "host/FloatModeGuard.h"
+#include "framework/FloatModeGuard.h"
 
 namespace rux {
 
-namespace {
-
-bool isInput(const float* buffer, float* const* inputs, int32_t numInputs) {
-    for (int32_t i = 0; inputs != nullptr && i < numInputs; ++i) {
-        if (inputs[i] == buffer) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-// Audio thread; numFrames is at least 1. The effect runs flushed to zero,
-// prepare and reset included; every exit restores the host's mode.
-void Plugin::processBlock(float** inputs, float** outputs, int32_t numFrames) {
+// The effect runs flushed to zero, prepare and reset included; every exit
+// restores the host's mode.
+void processBlock(HostRecord& record, Plugin& plugin, float** inputs, float** outputs, int32_t numFrames) {
     FloatModeGuard floatMode;
-    if (!prepared) {
-        prepare(sampleRate, maxBlockSize > 0 ? maxBlockSize : numFrames);
-        prepared = true;
-    }
-    // Any number of program changes or restores since the last block: one reset.
-    // The plain load first spares most blocks the locked exchange.
-    if (resetRequested.load(std::memory_order_relaxed) &&
-        resetRequested.exchange(false, std::memory_order_acq_rel)) {
-        reset();
-    }
-    // Remembered for the next preparation; the effect copes with this block.
-    if (numFrames > maxBlockSize) maxBlockSize = numFrames;
+    plugin.beginBlock(numFrames);
 
     // Every field is assigned: zeroing the record first would cost a string
     // instruction on x86_64, slow to start for so few bytes.
     ProcessContext context;
     context.inputs = inputs;
     context.outputs = outputs;
-    context.numInputs = numInputs;
-    context.numOutputs = numOutputs;
+    context.numInputs = plugin.numInputs;
+    context.numOutputs = plugin.numOutputs;
     context.numFrames = numFrames;
-    orderIncoming(numFrames);
-    context.midiEvents = midiIn;
-    context.numMidiEvents = numMidiIn;
-    context.sampleRate = sampleRate;
+    plugin.orderIncoming(numFrames);
+    context.midiEvents = plugin.midiIn;
+    context.numMidiEvents = plugin.numMidiIn;
+    context.sampleRate = plugin.sampleRate;
     context.transport = TransportInfo{};
-    readTransport(context.transport);
+    readTransport(record, context.transport);
 
-    // An output that is also an input holds the audio to process in place.
-    bool complete = inputs != nullptr && outputs != nullptr;
-    for (int32_t i = 0; outputs != nullptr && i < numOutputs; ++i) {
-        float* out = outputs[i];
-        if (out == nullptr) {
-            complete = false;
-        } else if (!overwritesOutputs && !isInput(out, inputs, numInputs)) {
-            std::fill(out, out + numFrames, 0.0f);
-        }
-    }
-    for (int32_t i = 0; complete && i < numInputs; ++i) complete = inputs[i] != nullptr;
-
-    numMidiOut = 0;
-    if (complete) {
-        process(context);
-    } else {
-        processWithStandIns(context);
-    }
-    numMidiIn = 0;
-    sendMidiOut();
-}
-
-// A block in which the host left out a channel or a whole channel array, in
-// pieces of at most kStandInFrames frames: a missing input reads silence and
-// a missing output is written to scratch that nobody reads. MIDI in and out,
-// and the transport positions while it plays, follow each piece.
-void Plugin::processWithStandIns(ProcessContext& context) {
-    float** const inputs = context.inputs;
-    float** const outputs = context.outputs;
-    const int32_t numFrames = context.numFrames;
-    const TransportInfo transport = context.transport;
-    context.inputs = standInInputs;
-    context.outputs = standInOutputs;
-    context.numInputs = std::min(numInputs, kMaxStandInChannels);
-    context.numOutputs = std::min(numOutputs, kMaxStandInChannels);
-    MidiEvent* events = midiIn;
-    int32_t eventsLeft = numMidiIn;
-    for (int32_t start = 0; start < numFrames; start += kStandInFrames) {
-        const int32_t frames = std::min(kStandInFrames, numFrames - start);
-        for (int32_t i = 0; i < context.numInputs; ++i) {
-            float* in = inputs != nullptr ? inputs[i] : nullptr;
-            standInInputs[i] = in != nullptr ? in + start : standInSilence;
-        }
-        for (int32_t i = 0; i < context.numOutputs; ++i) {
-            float* out = outputs != nullptr ? outputs[i] : nullptr;
-            standInOutputs[i] = out != nullptr ? out + start : standInScratch;
-        }
-        std::fill(standInScratch, standInScratch + frames, 0.0f);
-
-        int32_t pieceEvents = 0;
-        for (; pieceEvents < eventsLeft && events[pieceEvents].sampleOffset < start + frames; ++pieceEvents) {
-            events[pieceEvents].sampleOffset -= start;
-        }
-        context.midiEvents = events;
-        context.numMidiEvents = pieceEvents;
-        events += pieceEvents;
-        eventsLeft -= pieceEvents;
-
-        context.numFrames = frames;
-        context.transport = transport;
-        if (transport.playing) {
-            context.transport.samplePosition += start;
-            context.transport.ppqPosition += start / context.sampleRate * (transport.tempo / 60.0);
-        }
-
-        const int32_t firstOut = numMidiOut;
-        process(context);
-        for (int32_t i = firstOut; i < numMidiOut; ++i) midiOut[i].sampleOffset += start;
-    }
-}
-
-// The thread that switches the plug-in on. MIDI that arrived while it was off
-// is stale.
-void Plugin::resume() {
-    if (!prepared) {
-        prepare(sampleRate, maxBlockSize);
-        prepared = true;
-    }
-    reset();
-    numMidiIn = 0;
+    plugin.runBlock(context);
+    plugin.numMidiIn = 0;
+    sendMidiOut(record, plugin);
 }
 
 }  // namespace rux

@@ -14,10 +14,11 @@
 #include <limits>
 #include <string>
 
-#include "framework/DecimalText.h"
+#include "framework/HostText.h"
+#include "framework/ParamText.h"
 #include "framework/Plugin.h"
+#include "host/BlockCycle.h"
 #include "host/HostRecord.h"
-#include "host/HostText.h"
 
 namespace rux {
 
@@ -65,24 +66,11 @@ void currentProgramName(const Plugin& plugin, char* text) {
     copyHostText(text, source, kVstProgramNameChars);
 }
 
-// A choice by its exact label; anything else as a number in the parameter's
-// unit, with a point or a comma before the decimals, where trailing text such
-// as a unit is ignored.
+// As a user types it (ParamText.h).
 VstIntPtr parameterFromText(Plugin& plugin, int32_t index, const char* text) {
-    const ParamSpec& param = plugin.params[index];
-    if (param.kind == ParamKind::Choice) {
-        for (size_t k = 0; k < param.choices.size(); ++k) {
-            if (param.choices[k] == text) {
-                plugin.setParameterPlain(index, static_cast<float>(k));
-                return 1;
-            }
-        }
-        return 0;
-    }
-    const char* end = nullptr;
-    const float value = static_cast<float>(parseDecimal(text, &end));
-    if (end == text || std::isnan(value)) return 0;
-    plugin.setParameterPlain(index, value);
+    double plain = 0.0;
+    if (!readParameterText(plugin.params[index], text, &plain)) return 0;
+    plugin.setParameterPlain(index, static_cast<float>(plain));
     return 1;
 }
 
@@ -191,7 +179,7 @@ VstIntPtr handle(Plugin& plugin, AEffect* effect, int32_t opcode, int32_t index,
         case effSetChunk:
             return plugin.setChunk(ptr, value) ? 1 : 0;
         case effProcessEvents:
-            plugin.receiveEvents(static_cast<const VstEvents*>(ptr));
+            receiveEvents(plugin, static_cast<const VstEvents*>(ptr));
             return 1;
         case effCanBeAutomated:
             return paramIndex && plugin.params[index].automatable ? 1 : 0;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "host/BlockCycle.h"
 #include "host/Dispatcher.h"
 
 namespace rux {
@@ -38,7 +39,7 @@ void processReplacing(AEffect* effect, float** inputs, float** outputs, int32_t 
     Plugin* plugin = pluginOf(effect);
     if (plugin == nullptr) return;
     try {
-        plugin->processBlock(inputs, outputs, numFrames);
+        processBlock(hostRecordOf(effect), *plugin, inputs, outputs, numFrames);
     } catch (...) {
         // The host's audio thread must go on; the next block tries again.
     }
@@ -49,8 +50,10 @@ void processReplacing(AEffect* effect, float** inputs, float** outputs, int32_t 
 AEffect* createHostRecord(std::unique_ptr<Plugin> plugin, audioMasterCallback hostCallback) {
     // calloc and free, so the record is plain zero-filled memory whatever the host
     // does with its reserved fields.
-    auto* effect = static_cast<AEffect*>(std::calloc(1, sizeof(AEffect)));
-    if (effect == nullptr) return nullptr;
+    auto* record = static_cast<HostRecord*>(std::calloc(1, sizeof(HostRecord)));
+    if (record == nullptr) return nullptr;
+    record->hostCallback = hostCallback;
+    AEffect* effect = &record->effect;
     effect->magic = kEffectMagic;
     effect->dispatcher = dispatchRequest;
     effect->setParameter = setParameter;
@@ -65,15 +68,13 @@ AEffect* createHostRecord(std::unique_ptr<Plugin> plugin, audioMasterCallback ho
     effect->uniqueID = plugin->uniqueId;
     effect->version = plugin->version;
     effect->processReplacing = processReplacing;
-    plugin->effect = effect;
-    plugin->hostCallback = hostCallback;
     effect->object = plugin.release();
     return effect;
 }
 
 void destroyHostRecord(AEffect* effect) {
     delete pluginOf(effect);
-    std::free(effect);
+    std::free(effect);  // the address calloc gave: the record starts with it
 }
 
 }  // namespace rux

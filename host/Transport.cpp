@@ -1,5 +1,5 @@
 // The host's transport state for one block, read once at its start.
-#include "framework/Plugin.h"
+#include "host/BlockCycle.h"
 
 namespace rux {
 
@@ -13,9 +13,10 @@ constexpr VstIntPtr kTimeRequest =
 
 // Audio thread. Fields the host leaves unflagged keep their defaults; the host's
 // record is copied at once and no pointer to it is kept.
-void Plugin::readTransport(TransportInfo& transport) {
-    if (hostCallback == nullptr || effect == nullptr) return;
-    const VstIntPtr answer = hostCallback(effect, audioMasterGetTime, 0, kTimeRequest, nullptr, 0.0f);
+void readTransport(HostRecord& record, TransportInfo& transport) {
+    if (record.hostCallback == nullptr) return;
+    const VstIntPtr answer =
+        record.hostCallback(&record.effect, audioMasterGetTime, 0, kTimeRequest, nullptr, 0.0f);
     if (answer == 0) return;
     const auto& time = *reinterpret_cast<const VstTimeInfo*>(answer);
     const int32_t flags = time.flags;

@@ -4,18 +4,18 @@
 
 #include <memory>
 
+#include "effect/Identity.h"
 #include "effect/VornOut.h"
 #include "lv2/BlockLengthOption.h"
-#include "lv2/Identity.h"
 #include "lv2/Instance.h"
 
 namespace vornout::lv2 {
 
 namespace {
 
-// Rates a host may ask for; anything else is refused at instantiation.
-constexpr double kMinSampleRate = 1000.0;
-constexpr double kMaxSampleRate = 3072000.0;
+// The block size prepared for when the host states no bound; the plug-in
+// copes with longer blocks.
+constexpr int32_t kDefaultBlockSize = 1024;
 
 Instance* instanceOf(LV2_Handle handle) {
     return static_cast<Instance*>(handle);
@@ -25,9 +25,12 @@ Instance* instanceOf(LV2_Handle handle) {
 // be built.
 LV2_Handle instantiate(const LV2_Descriptor*, double sampleRate, const char*,
                        const LV2_Feature* const* features) {
-    if (!(sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate)) return nullptr;
     try {
-        return new Instance(std::make_unique<VornOut>(), sampleRate, maxBlockLengthOption(features));
+        auto plugin = std::make_unique<VornOut>();
+        const int32_t maxBlockLength = maxBlockLengthOption(features);
+        if (!plugin->setAudioSettings(sampleRate, maxBlockLength > 0 ? maxBlockLength : kDefaultBlockSize))
+            return nullptr;
+        return new Instance(std::move(plugin), sampleRate);
     } catch (...) {
         return nullptr;
     }
@@ -69,7 +72,7 @@ const void* extensionData(const char*) {
 }
 
 constexpr LV2_Descriptor kDescriptor = {
-    kPluginUri, instantiate, connectPort, activate, run, deactivate, cleanup, extensionData,
+    kLv2Uri, instantiate, connectPort, activate, run, deactivate, cleanup, extensionData,
 };
 
 }  // namespace

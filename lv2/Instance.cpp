@@ -2,41 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace vornout::lv2 {
 
-namespace {
-
-// The block cycle counts frames in int32_t.
-constexpr uint32_t kMaxPiece = static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
-
-// The block size prepared for when the host states no bound; the plug-in
-// copes with longer blocks.
-constexpr int32_t kDefaultBlockSize = 1024;
-
-}  // namespace
-
-Instance::Instance(std::unique_ptr<rux::Plugin> plugin, double sampleRate, int32_t maxBlockLength)
-    : plugin_(std::move(plugin)) {
-    plugin_->sampleRate = sampleRate;
-    plugin_->maxBlockSize = maxBlockLength > 0 ? maxBlockLength : kDefaultBlockSize;
-    plugin_->prepared = false;
+Instance::Instance(std::unique_ptr<rux::Plugin> plugin, double sampleRate) : plugin_(std::move(plugin)) {
     fade_.prepare(sampleRate);
 }
 
 void Instance::connect(uint32_t port, void* data) {
     auto* samples = static_cast<float*>(data);
-    if (port < kFirstParamPort) {
-        for (int c = 0; c < kNumChannels; ++c) {
-            if (port == kInputPorts[c]) inputs_[c] = samples;
-            if (port == kOutputPorts[c]) outputs_[c] = samples;
-        }
-    } else if (port < kEnabledPort) {
-        controls_[port - kFirstParamPort] = samples;
-    } else if (port == kEnabledPort) {
-        enabled_ = samples;
+    for (int c = 0; c < kNumChannels; ++c) {
+        if (port == kInputPorts[c]) inputs_[c] = samples;
+        if (port == kOutputPorts[c]) outputs_[c] = samples;
     }
+    if (port == kEnabledPort) enabled_ = samples;
+    if (const int param = paramOfPort(port); param >= 0) controls_[param] = samples;
 }
 
 void Instance::readControls() {
@@ -57,7 +37,7 @@ void Instance::run(uint32_t numFrames) {
     if (numFrames == 0) return;
     readControls();
     if (fade_.processedOnly()) {
-        runProcessed(0, numFrames);
+        processPiece(0, numFrames);
     } else {
         runFading(numFrames);
     }
@@ -70,15 +50,7 @@ void Instance::processPiece(uint32_t first, uint32_t numFrames) {
         in[c] = inputs_[c] != nullptr ? inputs_[c] + first : nullptr;
         out[c] = outputs_[c] != nullptr ? outputs_[c] + first : nullptr;
     }
-    plugin_->processBlock(in, out, static_cast<int32_t>(numFrames));
-}
-
-void Instance::runProcessed(uint32_t first, uint32_t numFrames) {
-    for (uint32_t done = 0; done < numFrames;) {
-        const uint32_t piece = std::min(numFrames - done, kMaxPiece);
-        processPiece(first + done, piece);
-        done += piece;
-    }
+    plugin_->processAudio(in, out, numFrames);
 }
 
 // The plug-in keeps running while bypassed, so that switching back fades in a
@@ -88,7 +60,7 @@ void Instance::runFading(uint32_t numFrames) {
     const bool inputOnly = fade_.inputOnly();
     for (uint32_t done = 0; done < numFrames;) {
         if (fade_.processedOnly()) {
-            runProcessed(done, numFrames - done);
+            processPiece(done, numFrames - done);
             return;
         }
         const uint32_t at = done;

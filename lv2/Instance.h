@@ -14,9 +14,8 @@ namespace vornout::lv2 {
 
 class Instance {
 public:
-    // Instantiation thread. maxBlockLength is the host's bound on run's
-    // frames, or 0 when it gave none.
-    Instance(std::unique_ptr<rux::Plugin> plugin, double sampleRate, int32_t maxBlockLength);
+    // Instantiation thread, with the plug-in's audio settings made.
+    Instance(std::unique_ptr<rux::Plugin> plugin, double sampleRate);
 
     // Any thread the host connects from, never during run. A port may stay
     // unconnected or be connected to null: its audio is silence (or goes
@@ -37,8 +36,7 @@ private:
     // Control ports into the parameters and the bypass target; values that
     // are not finite are ignored.
     void readControls();
-    // The block straight through the plug-in, the host's buffers as given.
-    void runProcessed(uint32_t first, uint32_t numFrames);
+
     // The block with the bypass not settled on the processed signal.
     void runFading(uint32_t numFrames);
     void processPiece(uint32_t first, uint32_t numFrames);
@@ -46,7 +44,7 @@ private:
     std::unique_ptr<rux::Plugin> plugin_;
     float* inputs_[kNumChannels] = {};
     float* outputs_[kNumChannels] = {};
-    const float* controls_[kNumParams] = {};
+    const float* controls_[kNumParams] = {};  // by parameter index
     const float* enabled_ = nullptr;
     BypassFade fade_;
     float dry_[kNumChannels][kFadePiece];

@@ -1,6 +1,8 @@
-// The LV2 ports by index: stereo audio in and out, one control input per
-// parameter in the table's order (its id is the port's symbol), then the
-// bypass switch. The generated description and the binding both read these.
+// The LV2 ports by index: stereo audio in and out, the bypass switch, and one
+// control input per parameter at the index the table gives it (its id is the
+// port's symbol). Sessions store indices: none ever moves, and a new
+// parameter takes the next free one. The generated description and the
+// binding both read these.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +15,30 @@ constexpr uint32_t kInLeft = 0;
 constexpr uint32_t kInRight = 1;
 constexpr uint32_t kOutLeft = 2;
 constexpr uint32_t kOutRight = 3;
-constexpr uint32_t kFirstParamPort = 4;
 // lv2:enabled: above 0 the effect sounds, at or below 0 the input passes.
-constexpr uint32_t kEnabledPort = kFirstParamPort + kNumParams;
-constexpr uint32_t kNumPorts = kEnabledPort + 1;
+constexpr uint32_t kEnabledPort = 6;
 constexpr char kEnabledSymbol[] = "enabled";
+constexpr uint32_t kNumPorts = 4 + 1 + kNumParams;
+
+// The parameter whose control port this is, or -1.
+constexpr int paramOfPort(uint32_t port) {
+    for (int i = 0; i < kNumParams; ++i) {
+        if (kParamTable[i].lv2Port == port) return i;
+    }
+    return -1;
+}
+
+// Every index below kNumPorts is one port's: audio, the switch or exactly one
+// parameter's.
+constexpr bool portsContiguous() {
+    for (uint32_t port = 0; port < kNumPorts; ++port) {
+        int owners = port <= kOutRight || port == kEnabledPort ? 1 : 0;
+        for (int i = 0; i < kNumParams; ++i) owners += kParamTable[i].lv2Port == port ? 1 : 0;
+        if (owners != 1) return false;
+    }
+    return true;
+}
+static_assert(portsContiguous(), "each parameter has its own port, after the audio ports, none the switch's");
 
 constexpr int kNumChannels = 2;
 constexpr uint32_t kInputPorts[kNumChannels] = {kInLeft, kInRight};

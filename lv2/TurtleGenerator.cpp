@@ -8,7 +8,8 @@
 #include <string>
 
 #include "effect/Definition.h"
-#include "lv2/Identity.h"
+#include "effect/Identity.h"
+#include "lv2/Bundle.h"
 #include "lv2/Ports.h"
 
 namespace {
@@ -75,7 +76,7 @@ std::string slug(const char* name) {
 }
 
 std::string presetUri(const ProgramRow& program) {
-    return std::string(kPluginUri) + "#preset-" + slug(program.name);
+    return std::string(kLv2Uri) + "#preset-" + slug(program.name);
 }
 
 // A parameter's id is its port symbol: a C identifier.
@@ -95,8 +96,8 @@ void writeAudioPort(FILE* f, uint32_t index, bool input, const char* symbol, con
         f,
         "    [\n        a lv2:%sPort , lv2:AudioPort ;\n        lv2:index %u ;\n        lv2:symbol \"%s\" ;\n"
         "        lv2:name \"%s\" ;\n        pg:group <%s#%s> ;\n        lv2:designation pg:%s\n    ] ,\n",
-        input ? "Input" : "Output", static_cast<unsigned>(index), symbol, name, kPluginUri,
-        input ? "in" : "out", side);
+        input ? "Input" : "Output", static_cast<unsigned>(index), symbol, name, kLv2Uri, input ? "in" : "out",
+        side);
 }
 
 bool writePlugin(FILE* f, const char* minor, const char* micro) {
@@ -104,11 +105,11 @@ bool writePlugin(FILE* f, const char* minor, const char* micro) {
     std::fprintf(f,
                  "<%s#in>\n    a pg:InputGroup , pg:StereoGroup ;\n    lv2:symbol \"in\" ;\n    rdfs:label "
                  "\"Input\" .\n\n",
-                 kPluginUri);
+                 kLv2Uri);
     std::fprintf(f,
                  "<%s#out>\n    a pg:OutputGroup , pg:StereoGroup ;\n    lv2:symbol \"out\" ;\n"
                  "    rdfs:label \"Output\" .\n\n",
-                 kPluginUri);
+                 kLv2Uri);
     std::fprintf(
         f,
         "<%s>\n    a lv2:Plugin , lv2:DynamicsPlugin , doap:Project ;\n    doap:name \"%s\" ;\n"
@@ -116,7 +117,7 @@ bool writePlugin(FILE* f, const char* minor, const char* micro) {
         "    lv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"
         "    opts:supportedOption bufsz:maxBlockLength ;\n    pg:mainInput <%s#in> ;\n"
         "    pg:mainOutput <%s#out> ;\n    lv2:port\n",
-        kPluginUri, kPluginName, kMaker, minor, micro, kPluginUri, kPluginUri);
+        kLv2Uri, kName, kVendor, minor, micro, kLv2Uri, kLv2Uri);
     writeAudioPort(f, kInLeft, true, "in_l", "Left In", "left");
     writeAudioPort(f, kInRight, true, "in_r", "Right In", "right");
     writeAudioPort(f, kOutLeft, false, "out_l", "Left Out", "left");
@@ -133,10 +134,9 @@ bool writePlugin(FILE* f, const char* minor, const char* micro) {
                      "    [\n        a lv2:InputPort , lv2:ControlPort ;\n        lv2:index %u ;\n"
                      "        lv2:symbol \"%s\" ;\n        lv2:name \"%s\" ;\n        lv2:default %s ;\n"
                      "        lv2:minimum %s ;\n        lv2:maximum %s%s%s\n    ] ,\n",
-                     static_cast<unsigned>(kFirstParamPort + i), row.id, row.name,
-                     decimal(row.defaultValue).c_str(), decimal(row.minValue).c_str(),
-                     decimal(row.maxValue).c_str(), unit.empty() ? "" : " ;\n        units:unit ",
-                     unit.c_str());
+                     static_cast<unsigned>(row.lv2Port), row.id, row.name, decimal(row.defaultValue).c_str(),
+                     decimal(row.minValue).c_str(), decimal(row.maxValue).c_str(),
+                     unit.empty() ? "" : " ;\n        units:unit ", unit.c_str());
     }
     std::fprintf(f,
                  "    [\n        a lv2:InputPort , lv2:ControlPort ;\n        lv2:index %u ;\n"
@@ -152,7 +152,7 @@ void writePresets(FILE* f) {
     for (const ProgramRow& program : kProgramTable) {
         std::fprintf(
             f, "<%s>\n    a pset:Preset ;\n    lv2:appliesTo <%s> ;\n    rdfs:label \"%s\" ;\n    lv2:port",
-            presetUri(program).c_str(), kPluginUri, program.name);
+            presetUri(program).c_str(), kLv2Uri, program.name);
         for (int i = 0; i < kNumParams; ++i) {
             std::fprintf(f, "%s [\n        lv2:symbol \"%s\" ;\n        pset:value %s\n    ]",
                          i == 0 ? "" : " ,", program.values[i].id, decimal(program.values[i].plain).c_str());
@@ -164,11 +164,11 @@ void writePresets(FILE* f) {
 void writeManifest(FILE* f) {
     std::fputs(kPrefixes, f);
     std::fprintf(f, "<%s>\n    a lv2:Plugin ;\n    lv2:binary <%s> ;\n    rdfs:seeAlso <vornout.ttl> .\n\n",
-                 kPluginUri, kBinaryName);
+                 kLv2Uri, kBinaryName);
     for (const ProgramRow& program : kProgramTable) {
         std::fprintf(
             f, "<%s>\n    a pset:Preset ;\n    lv2:appliesTo <%s> ;\n    rdfs:seeAlso <presets.ttl> .\n\n",
-            presetUri(program).c_str(), kPluginUri);
+            presetUri(program).c_str(), kLv2Uri);
     }
 }
 

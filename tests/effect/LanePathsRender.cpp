@@ -18,7 +18,7 @@
 #endif
 
 #include "EffectHarness.h"
-#include "host/FloatModeGuard.h"
+#include "framework/FloatModeGuard.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "TestHost.h"
-#include "host/FloatModeGuard.h"
+#include "framework/FloatModeGuard.h"
 
 namespace {
 

@@ -38,7 +38,7 @@ protected:
     static void run(VornOut& fx, const float* inL, const float* inR, float* outL, float* outR, int frames) {
         float* ins[] = {const_cast<float*>(inL), const_cast<float*>(inR)};
         float* outs[] = {outL, outR};
-        fx.processBlock(ins, outs, frames);
+        fx.processAudio(ins, outs, frames);
     }
 
     std::vector<float> in[2] = {noise(kBlock, 1), noise(kBlock, 2)};
@@ -70,7 +70,7 @@ TEST_F(StandIns, MissingInputsReadAsSilence) {
         std::vector<float> out[2] = {std::vector<float>(kBlock, 7.0f), std::vector<float>(kBlock, 7.0f)};
         float* ins[] = {c.left ? in[0].data() : nullptr, c.right ? in[1].data() : nullptr};
         float* outs[] = {out[0].data(), out[1].data()};
-        warmedUp()->processBlock(c.array ? ins : nullptr, outs, kBlock);
+        warmedUp()->processAudio(c.array ? ins : nullptr, outs, kBlock);
         EXPECT_EQ(out[0], c.expected[0]) << c.what;
         EXPECT_EQ(out[1], c.expected[1]) << c.what;
     }
@@ -88,7 +88,7 @@ TEST_F(StandIns, NullOutputsAreLeftAloneWhileTheChainRuns) {
     std::vector<float> left(kBlock);
     float* ins[] = {in[0].data(), in[1].data()};
     float* leftOnly[] = {left.data(), nullptr};
-    fx->processBlock(ins, leftOnly, kBlock);
+    fx->processAudio(ins, leftOnly, kBlock);
     EXPECT_EQ(left, expected[0]);
 
     // No outputs at all: the states still advance, so the next block sounds
@@ -96,7 +96,7 @@ TEST_F(StandIns, NullOutputsAreLeftAloneWhileTheChainRuns) {
     float* noChannels[] = {nullptr, nullptr};
     for (float** outs : {static_cast<float**>(nullptr), noChannels}) {
         fx = warmedUp();
-        fx->processBlock(ins, outs, kBlock);
+        fx->processAudio(ins, outs, kBlock);
         std::vector<float> after[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
         run(*fx, in[1].data(), in[0].data(), after[0].data(), after[1].data(), kBlock);
         EXPECT_EQ(after[0], next[0]);
@@ -113,7 +113,7 @@ TEST_F(StandIns, BlockLongerThanTheStandInsRunsInPiecesWithTheSameSound) {
     std::vector<float> pieces(kLong, 7.0f);
     float* ins[] = {const_cast<float*>(left.data()), nullptr};
     float* outs[] = {pieces.data(), nullptr};
-    warmedUp()->processBlock(ins, outs, kLong);
+    warmedUp()->processAudio(ins, outs, kLong);
     EXPECT_EQ(pieces, whole[0]);
 }
 
@@ -150,7 +150,7 @@ TEST(BlockCyclePieces, MidiAndPlayingTransportFollowEachPiece) {
     EXPECT_EQ(plug.host.sent[0][2].deltaFrames, 2 * kPiece + 1);
 }
 
-// Bindings for other formats attach no host record: the cycle then asks no
+// The framework's own block, which bindings for other formats use: it asks no
 // host for anything, the effect sees the default transport, and MIDI the
 // effect queues goes nowhere.
 TEST(BlockCycleWithoutHostRecord, DefaultTransportNoMidiOutSameAudio) {
@@ -160,8 +160,8 @@ TEST(BlockCycleWithoutHostRecord, DefaultTransportNoMidiOutSameAudio) {
     float buffer[8] = {};
     float* ins[] = {buffer, buffer + 4};
     float* outs[] = {buffer, buffer + 4};
-    probe.processBlock(ins, outs, 4);
-    probe.processBlock(ins, outs, 4);
+    probe.processAudio(ins, outs, 4);
+    probe.processAudio(ins, outs, 4);
     const rux::TransportInfo defaults;
     EXPECT_FALSE(probe.transport.valid);
     EXPECT_EQ(probe.transport.tempo, defaults.tempo);
@@ -184,7 +184,7 @@ TEST(BlockCycleWithoutHostRecord, DefaultTransportNoMidiOutSameAudio) {
         float* outWith[] = {withRecord[0].data() + at, withRecord[1].data() + at};
         float* outWithout[] = {without[0].data() + at, without[1].data() + at};
         hosted.run(in, outWith, 250);
-        bare.processBlock(in, outWithout, 250);
+        bare.processAudio(in, outWithout, 250);
     }
     EXPECT_EQ(hosted.host.count(audioMasterGetTime), 4);
     EXPECT_EQ(without[0], withRecord[0]);

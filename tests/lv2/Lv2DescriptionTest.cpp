@@ -12,13 +12,11 @@
 
 #include "Lv2Host.h"
 #include "effect/Definition.h"
-#include "lv2/Identity.h"
+#include "effect/Identity.h"
 #include "lv2/Ports.h"
 #include "vsthost/Library.h"
 
 namespace {
-
-using vornout::lv2::kFirstParamPort;
 
 class Lv2DescriptionTest : public ::testing::Test {
 protected:
@@ -63,7 +61,7 @@ TEST_F(Lv2DescriptionTest, AudioPortsAreAStereoPairInAndOut) {
         const char* group;
         const char* side;
     };
-    const std::string plugin = vornout::lv2::kPluginUri;
+    const std::string plugin = vornout::kLv2Uri;
     for (const Case& c : {Case{"in_l", LV2_CORE__InputPort, "#in", LV2_PORT_GROUPS__left},
                           Case{"in_r", LV2_CORE__InputPort, "#in", LV2_PORT_GROUPS__right},
                           Case{"out_l", LV2_CORE__OutputPort, "#out", LV2_PORT_GROUPS__left},
@@ -76,6 +74,14 @@ TEST_F(Lv2DescriptionTest, AudioPortsAreAStereoPairInAndOut) {
     }
 }
 
+// Saved sessions address ports by index: these are the released ones, and a
+// new parameter or port must leave every one where it is.
+TEST_F(Lv2DescriptionTest, ReleasedPortIndicesNeverMove) {
+    const std::pair<const char*, uint32_t> released[] = {
+        {"in_l", 0}, {"in_r", 1}, {"out_l", 2}, {"out_r", 3}, {"vol", 4}, {"vorn", 5}, {"enabled", 6}};
+    for (const auto& [symbol, index] : released) EXPECT_EQ(bundle_.port(symbol), index) << symbol;
+}
+
 TEST_F(Lv2DescriptionTest, ControlPortsFollowTheParameterTable) {
     const uint32_t numPorts = lilv_plugin_get_num_ports(bundle_.plugin());
     std::vector<float> minimum(numPorts), maximum(numPorts), fallback(numPorts);
@@ -84,7 +90,7 @@ TEST_F(Lv2DescriptionTest, ControlPortsFollowTheParameterTable) {
     for (int i = 0; i < vornout::kNumParams; ++i) {
         const vornout::ParamRow& row = vornout::kParamTable[i];
         const uint32_t index = bundle_.port(row.id);
-        EXPECT_EQ(index, kFirstParamPort + i) << row.id;
+        EXPECT_EQ(index, row.lv2Port) << row.id;
         EXPECT_TRUE(isA(index, LV2_CORE__ControlPort) && isA(index, LV2_CORE__InputPort)) << row.id;
         EXPECT_EQ(portValue(index, LV2_CORE__name), row.name);
         EXPECT_EQ(minimum[index], row.minValue) << row.id;

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "lv2/Identity.h"
+#include "effect/Identity.h"
 
 namespace lv2test {
 
@@ -47,9 +47,8 @@ Bundle::Bundle() : world_(lilv_world_new()) {
     LilvNode* bundleUri = lilv_new_file_uri(world_, nullptr, VORNOUT_LV2_BUNDLE "/");
     lilv_world_load_bundle(world_, bundleUri);
     lilv_node_free(bundleUri);
-    plugin_ = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world_), uri(vornout::lv2::kPluginUri));
-    if (plugin_ == nullptr)
-        ADD_FAILURE() << "no plug-in " << vornout::lv2::kPluginUri << " in " VORNOUT_LV2_BUNDLE;
+    plugin_ = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world_), uri(vornout::kLv2Uri));
+    if (plugin_ == nullptr) ADD_FAILURE() << "no plug-in " << vornout::kLv2Uri << " in " VORNOUT_LV2_BUNDLE;
 }
 
 Bundle::~Bundle() {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/Bypass.h"
 #include "framework/Plugin.h"
-#include "lv2/BypassFade.h"
 #include "lv2/Ports.h"
 
 namespace vornout::lv2 {
@@ -29,26 +29,16 @@ public:
     void run(uint32_t numFrames);
 
 private:
-    // Frames the plug-in processes at a time while the bypass fades, and the
-    // size of the copy of the input kept meanwhile.
-    static constexpr uint32_t kFadePiece = 256;
-
     // Control ports into the parameters and the bypass target; values that
     // are not finite are ignored.
     void readControls();
-
-    // The block with the bypass not settled on the processed signal.
-    void runFading(uint32_t numFrames);
-    void processPiece(uint32_t first, uint32_t numFrames);
 
     std::unique_ptr<rux::Plugin> plugin_;
     float* inputs_[kNumChannels] = {};
     float* outputs_[kNumChannels] = {};
     const float* controls_[kNumParams] = {};  // by parameter index
     const float* enabled_ = nullptr;
-    BypassFade fade_;
-    float dry_[kNumChannels][kFadePiece];
-    float wetWeight_[kFadePiece];
+    rux::Bypass bypass_;
 };
 
 }  // namespace vornout::lv2

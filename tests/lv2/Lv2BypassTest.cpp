@@ -8,7 +8,7 @@
 
 #include "Lv2Host.h"
 #include "SameAudio.h"
-#include "lv2/BypassFade.h"
+#include "framework/BypassFade.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr double kSampleRate = 48000.0;
 constexpr size_t kFrames = 24000;
 constexpr size_t kOffAt = 6000;
 constexpr size_t kOnAt = 14000;
-const size_t kFadeFrames = static_cast<size_t>(kSampleRate * vornout::lv2::BypassFade::kFadeSeconds + 0.5);
+const size_t kFadeFrames = static_cast<size_t>(kSampleRate * rux::BypassFade::kFadeSeconds + 0.5);
 
 struct Case {
     size_t blockSize;

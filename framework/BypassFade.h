@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace vornout::lv2 {
+namespace rux {
 
 class BypassFade {
 public:
@@ -49,4 +49,4 @@ private:
     bool enabled_ = true;
 };
 
-}  // namespace vornout::lv2
+}  // namespace rux

@@ -9,8 +9,6 @@ namespace rux::clap {
 
 namespace {
 
-// Far above any chunk Vorn Out writes; a longer stream is not its state.
-constexpr size_t kMaxStateBytes = size_t{1} << 20;
 constexpr size_t kReadStep = 4096;
 
 bool save(const clap_plugin_t* record, const clap_ostream_t* stream) {
@@ -40,7 +38,7 @@ bool load(const clap_plugin_t* record, const clap_istream_t* stream) {
         std::vector<uint8_t> bytes;
         for (;;) {
             const size_t have = bytes.size();
-            if (have > kMaxStateBytes) return false;
+            if (have > Plugin::kMaxChunkBytes) return false;
             bytes.resize(have + kReadStep);
             const int64_t n = stream->read(stream, bytes.data() + have, kReadStep);
             if (n < 0 || static_cast<uint64_t>(n) > kReadStep) return false;

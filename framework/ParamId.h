@@ -21,4 +21,11 @@ constexpr uint32_t paramIdOf(std::string_view stateId) {
     return hash;
 }
 
+// VST 3 leaves the ids from 2^31 up to hosts: its parameters take the same
+// hash with the top bit cleared.
+constexpr uint32_t kVst3ParamIdMask = 0x7fffffffu;
+constexpr uint32_t vst3ParamIdOf(std::string_view stateId) {
+    return paramIdOf(stateId) & kVst3ParamIdMask;
+}
+
 }  // namespace rux

@@ -90,6 +90,9 @@ public:
     // next getChunk or destruction.
     const std::vector<uint8_t>& getChunk();
     bool setChunk(const void* data, intptr_t size);
+    // Far above any chunk an effect of this family writes: a format that
+    // reads the state from a stream takes no more than this.
+    static constexpr size_t kMaxChunkBytes = size_t{1} << 20;
 
     // Audio settings, on a control thread while no block runs: the sample
     // rate (kMinSampleRate to kMaxSampleRate) and the most frames a block

@@ -1,0 +1,358 @@
+// The component's interfaces. Threads as VST 3 orders them: creation,
+// initialisation, buses, setup, activation and state on the main thread;
+// setProcessing and process on the audio thread while active. No exception
+// reaches the host.
+#include "vst3/Component.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "vst3/ChangePoints.h"
+#include "vst3/ClassIds.h"
+#include "vst3/StateStream.h"
+#include "vst3/Text.h"
+
+namespace vornout::vst3 {
+
+namespace v3 = ::vst3;
+
+namespace {
+
+constexpr int32_t kChannels = rux::Bypass::kNumChannels;
+
+template <class Interface>
+Component* self(void* face) {
+    return ownerOf<Interface, Component>(face);
+}
+
+// FUnknown, the same on every face.
+template <class Interface>
+v3::TResult queryInterface(void* face, const v3::TUID iid, void** object) {
+    Component* c = self<Interface>(face);
+    if (c == nullptr || object == nullptr) return v3::kInvalidArgument;
+    return c->queryInterface(iid, object);
+}
+template <class Interface>
+uint32_t addRef(void* face) {
+    Component* c = self<Interface>(face);
+    return c != nullptr ? c->addRef() : 0;
+}
+template <class Interface>
+uint32_t release(void* face) {
+    Component* c = self<Interface>(face);
+    return c != nullptr ? c->release() : 0;
+}
+template <class Interface>
+constexpr v3::FUnknownVtbl unknownOf() {
+    return {queryInterface<Interface>, addRef<Interface>, release<Interface>};
+}
+
+// IPluginBase: nothing to set up beyond what creation did.
+v3::TResult initialize(void*, v3::FUnknown*) {
+    return v3::kResultOk;
+}
+v3::TResult terminate(void*) {
+    return v3::kResultOk;
+}
+
+// IComponent
+
+v3::TResult getControllerClassId(void*, v3::TUID classId) {
+    if (classId == nullptr) return v3::kInvalidArgument;
+    std::memcpy(classId, kControllerUid.bytes, sizeof kControllerUid.bytes);
+    return v3::kResultOk;
+}
+
+v3::TResult setIoMode(void*, int32_t) {
+    return v3::kResultOk;
+}
+
+int32_t getBusCount(void*, int32_t mediaType, int32_t direction) {
+    const bool audio = mediaType == v3::kAudio && (direction == v3::kInput || direction == v3::kOutput);
+    return audio ? 1 : 0;
+}
+
+bool isMainAudioBus(int32_t mediaType, int32_t direction, int32_t index) {
+    return mediaType == v3::kAudio && (direction == v3::kInput || direction == v3::kOutput) && index == 0;
+}
+
+v3::TResult getBusInfo(void*, int32_t mediaType, int32_t direction, int32_t index, v3::BusInfo* bus) {
+    if (bus == nullptr || !isMainAudioBus(mediaType, direction, index)) return v3::kInvalidArgument;
+    std::memset(bus, 0, sizeof *bus);
+    bus->mediaType = v3::kAudio;
+    bus->direction = direction;
+    bus->channelCount = kChannels;
+    copyText(bus->name, v3::kString128Size, direction == v3::kInput ? "Stereo In" : "Stereo Out");
+    bus->busType = v3::kMain;
+    bus->flags = v3::BusInfo::kDefaultActive;
+    return v3::kResultOk;
+}
+
+v3::TResult getRoutingInfo(void*, v3::RoutingInfo*, v3::RoutingInfo*) {
+    return v3::kNotImplemented;
+}
+
+v3::TResult activateBus(void*, int32_t mediaType, int32_t direction, int32_t index, v3::TBool) {
+    return isMainAudioBus(mediaType, direction, index) ? v3::kResultOk : v3::kInvalidArgument;
+}
+
+// Switched on: prepared for the settings and reset, the bypass settled where
+// it stands. Switched off: nothing to release.
+v3::TResult setActive(void* face, v3::TBool state) {
+    Component* c = self<v3::IComponent>(face);
+    if (c == nullptr) return v3::kInvalidArgument;
+    try {
+        if (state != 0 && !c->active_) {
+            c->plugin_->resume();
+            c->bypass_.jumpTo(!c->bypassed_);
+        }
+        c->active_ = state != 0;
+        return v3::kResultOk;
+    } catch (...) {
+        return v3::kInternalError;
+    }
+}
+
+// The chunk is restored as the VST 2 edition restores it, refused where that
+// refuses it.
+v3::TResult setState(void* face, v3::IBStream* stream) {
+    Component* c = self<v3::IComponent>(face);
+    if (c == nullptr || stream == nullptr) return v3::kInvalidArgument;
+    try {
+        std::vector<uint8_t> bytes;
+        if (!readAll(stream, bytes)) return v3::kResultFalse;
+        return c->plugin_->setChunk(bytes.data(), static_cast<intptr_t>(bytes.size())) ? v3::kResultOk
+                                                                                       : v3::kResultFalse;
+    } catch (...) {
+        return v3::kInternalError;
+    }
+}
+
+v3::TResult getState(void* face, v3::IBStream* stream) {
+    Component* c = self<v3::IComponent>(face);
+    if (c == nullptr || stream == nullptr) return v3::kInvalidArgument;
+    try {
+        return writeAll(stream, c->plugin_->getChunk()) ? v3::kResultOk : v3::kResultFalse;
+    } catch (...) {
+        return v3::kInternalError;
+    }
+}
+
+constexpr v3::IComponentVtbl kComponentVtbl = {
+    {unknownOf<v3::IComponent>(), initialize, terminate},
+    getControllerClassId,
+    setIoMode,
+    getBusCount,
+    getBusInfo,
+    getRoutingInfo,
+    activateBus,
+    setActive,
+    setState,
+    getState,
+};
+
+// IAudioProcessor
+
+// Stereo in and out, nothing else.
+v3::TResult setBusArrangements(void*, v3::SpeakerArrangement* inputs, int32_t numInputs,
+                               v3::SpeakerArrangement* outputs, int32_t numOutputs) {
+    const bool stereo = numInputs == 1 && numOutputs == 1 && inputs != nullptr && outputs != nullptr &&
+                        inputs[0] == v3::kStereo && outputs[0] == v3::kStereo;
+    return stereo ? v3::kResultOk : v3::kResultFalse;
+}
+
+v3::TResult getBusArrangement(void*, int32_t direction, int32_t index, v3::SpeakerArrangement* arrangement) {
+    if (arrangement == nullptr || !isMainAudioBus(v3::kAudio, direction, index)) return v3::kInvalidArgument;
+    *arrangement = v3::kStereo;
+    return v3::kResultOk;
+}
+
+// The effect computes in single precision only.
+v3::TResult canProcessSampleSize(void*, int32_t symbolicSampleSize) {
+    return symbolicSampleSize == v3::kSample32 ? v3::kResultOk : v3::kResultFalse;
+}
+
+uint32_t getLatencySamples(void* face) {
+    Component* c = self<v3::IAudioProcessor>(face);
+    return c != nullptr && c->plugin_->initialDelay > 0 ? static_cast<uint32_t>(c->plugin_->initialDelay) : 0;
+}
+
+// While switched off. Any process mode: offline rendering sounds the same.
+v3::TResult setupProcessing(void* face, v3::ProcessSetup* setup) {
+    Component* c = self<v3::IAudioProcessor>(face);
+    if (c == nullptr || setup == nullptr) return v3::kInvalidArgument;
+    if (c->active_ || setup->symbolicSampleSize != v3::kSample32) return v3::kResultFalse;
+    if (!c->plugin_->setAudioSettings(setup->sampleRate, setup->maxSamplesPerBlock)) return v3::kResultFalse;
+    c->bypass_.prepare(setup->sampleRate);
+    return v3::kResultOk;
+}
+
+v3::TResult setProcessing(void* face, v3::TBool) {
+    return self<v3::IAudioProcessor>(face) != nullptr ? v3::kResultOk : v3::kInvalidArgument;
+}
+
+// The channels of a direction's main bus; null where the host gives none
+// (the effect then reads silence or writes to scratch).
+struct Channels {
+    float* data[kChannels] = {};
+
+    Channels(v3::AudioBusBuffers* buses, int32_t count) {
+        if (buses == nullptr || count < 1 || buses[0].channelBuffers32 == nullptr) return;
+        const int32_t channels = std::min(buses[0].numChannels, kChannels);
+        for (int32_t ch = 0; ch < channels; ++ch) data[ch] = buses[0].channelBuffers32[ch];
+    }
+
+    // The channels `first` frames on.
+    void from(uint32_t first, float* (&at)[kChannels]) const {
+        for (int32_t ch = 0; ch < kChannels; ++ch) at[ch] = data[ch] != nullptr ? data[ch] + first : nullptr;
+    }
+};
+
+void runAudio(Component& c, const Channels& in, const Channels& out, uint32_t first, uint32_t frames) {
+    if (frames == 0) return;
+    float* inputs[kChannels];
+    float* outputs[kChannels];
+    in.from(first, inputs);
+    out.from(first, outputs);
+    c.bypass_.run(*c.plugin_, inputs, outputs, frames);
+}
+
+// Tells the host the values a program set, at the frame it took effect, as
+// changes the processor made: the host passes them on to its controller and
+// its automation. (Calling the host from here is what it must never see.)
+void reportProgramValues(Component& c, v3::IParameterChanges* changes, int32_t offset) {
+    if (changes == nullptr || changes->vtbl == nullptr) return;
+    for (int index = 0; index < c.plugin_->numParams(); ++index) {
+        const v3::ParamID id = c.ids_.idOf(index);
+        int32_t queueIndex = 0;
+        v3::IParamValueQueue* queue = changes->vtbl->addParameterData(changes, &id, &queueIndex);
+        if (queue == nullptr || queue->vtbl == nullptr) continue;
+        int32_t pointIndex = 0;
+        queue->vtbl->addPoint(queue, offset, c.plugin_->getParameterNormalized(index), &pointIndex);
+    }
+}
+
+void applyChange(Component& c, const ChangePoint& point, int32_t offset, v3::ProcessData& data) {
+    if (!std::isfinite(point.value)) return;
+    const ParamTarget target = c.ids_.targetOf(point.id);
+    switch (target.kind) {
+        case ParamTarget::kParam:
+            c.plugin_->setParameterNormalized(target.index, static_cast<float>(point.value));
+            break;
+        case ParamTarget::kBypass:
+            c.bypassed_ = point.value >= 0.5;
+            c.bypass_.setEnabled(!c.bypassed_);
+            break;
+        case ParamTarget::kProgram: {
+            const int32_t last = c.plugin_->numPrograms() - 1;
+            if (last < 0) break;
+            c.plugin_->setProgram(
+                static_cast<int32_t>(std::lround(std::clamp(point.value, 0.0, 1.0) * last)));
+            reportProgramValues(c, data.outputParameterChanges, offset);
+            break;
+        }
+        case ParamTarget::kNone:
+            break;
+    }
+}
+
+// Audio thread, while active. A block of no frames only carries parameter
+// changes. One stamped before a frame already processed applies at once, one
+// stamped past the block after its last frame.
+v3::TResult process(void* face, v3::ProcessData* data) {
+    Component* c = self<v3::IAudioProcessor>(face);
+    if (c == nullptr || data == nullptr) return v3::kInvalidArgument;
+    if (!c->active_) return v3::kNotInitialized;
+    if (data->symbolicSampleSize != v3::kSample32) return v3::kResultFalse;
+    try {
+        const uint32_t frames = data->numSamples > 0 ? static_cast<uint32_t>(data->numSamples) : 0;
+        const Channels in(data->inputs, data->numInputs);
+        const Channels out(data->outputs, data->numOutputs);
+        if (data->outputs != nullptr && data->numOutputs > 0) data->outputs[0].silenceFlags = 0;
+        ChangePoints points(data->inputParameterChanges);
+        ChangePoint point{};
+        uint32_t done = 0;
+        while (points.next(point)) {
+            const uint32_t at = std::clamp(static_cast<uint32_t>(point.offset), done, frames);
+            runAudio(*c, in, out, done, at - done);
+            done = at;
+            applyChange(*c, point, static_cast<int32_t>(at), *data);
+        }
+        runAudio(*c, in, out, done, frames - done);
+    } catch (...) {
+        // The host's audio thread must go on; the next block tries again.
+    }
+    return v3::kResultOk;
+}
+
+uint32_t getTailSamples(void*) {
+    return 0;
+}
+
+constexpr v3::IAudioProcessorVtbl kProcessorVtbl = {
+    unknownOf<v3::IAudioProcessor>(),
+    setBusArrangements,
+    getBusArrangement,
+    canProcessSampleSize,
+    getLatencySamples,
+    setupProcessing,
+    setProcessing,
+    process,
+    getTailSamples,
+};
+
+// IProcessContextRequirements: the effect reads no transport.
+uint32_t getProcessContextRequirements(void*) {
+    return 0;
+}
+
+constexpr v3::IProcessContextRequirementsVtbl kRequirementsVtbl = {
+    unknownOf<v3::IProcessContextRequirements>(),
+    getProcessContextRequirements,
+};
+
+}  // namespace
+
+Component* Component::create(std::unique_ptr<rux::Plugin> plugin) {
+    if (plugin == nullptr || plugin->numInputs != kChannels || plugin->numOutputs != kChannels)
+        return nullptr;
+    auto* c = new (std::nothrow) Component;
+    if (c == nullptr) return nullptr;
+    c->component_.iface.vtbl = &kComponentVtbl;
+    c->processor_.iface.vtbl = &kProcessorVtbl;
+    c->requirements_.iface.vtbl = &kRequirementsVtbl;
+    c->bypass_.prepare(plugin->sampleRate);
+    c->plugin_ = std::move(plugin);
+    try {
+        if (c->ids_.assign(*c->plugin_)) return c;
+    } catch (...) {
+    }
+    delete c;
+    return nullptr;
+}
+
+v3::TResult Component::queryInterface(const uint8_t* iid, void** object) {
+    void* face = nullptr;
+    if (asks<v3::FUnknown>(iid) || asks<v3::IPluginBase>(iid) || asks<v3::IComponent>(iid)) {
+        face = &component_;
+    } else if (asks<v3::IAudioProcessor>(iid)) {
+        face = &processor_;
+    } else if (asks<v3::IProcessContextRequirements>(iid)) {
+        face = &requirements_;
+    }
+    *object = face;
+    if (face == nullptr) return v3::kNoInterface;
+    addRef();
+    return v3::kResultOk;
+}
+
+uint32_t Component::release() {
+    const uint32_t left = references_.drop();
+    if (left == 0) delete this;
+    return left;
+}
+
+}  // namespace vornout::vst3

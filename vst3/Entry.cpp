@@ -1,0 +1,184 @@
+// The module's exports: GetPluginFactory, and ModuleEntry and ModuleExit,
+// which Linux hosts call once after loading and once before unloading. The
+// factory offers Vorn Out's processor component and its edit controller.
+#include <cstring>
+#include <memory>
+
+#include "effect/Definition.h"
+#include "effect/Identity.h"
+#include "effect/VornOut.h"
+#include "vst3/ClassIds.h"
+#include "vst3/Component.h"
+#include "vst3/Controller.h"
+#include "vst3/Text.h"
+
+namespace {
+
+namespace v3 = ::vst3;
+using vornout::vst3::Component;
+using vornout::vst3::Controller;
+
+// The parameter ids hosts store: distinct, and none the bypass's or the
+// program's.
+constexpr bool paramIdsUsable() {
+    for (int i = 0; i < vornout::kNumParams; ++i) {
+        const uint32_t id = rux::vst3ParamIdOf(vornout::kParamTable[i].id);
+        if (id == vornout::vst3::kBypassId || id == vornout::vst3::kProgramId) return false;
+        for (int j = 0; j < i; ++j) {
+            if (rux::vst3ParamIdOf(vornout::kParamTable[j].id) == id) return false;
+        }
+    }
+    return vornout::vst3::kBypassId != vornout::vst3::kProgramId;
+}
+static_assert(paramIdsUsable(), "every parameter has a distinct VST 3 id");
+
+struct ClassEntry {
+    const v3::Uid* cid;
+    const char* category;
+    const char* subCategories;
+};
+constexpr ClassEntry kClasses[] = {
+    {&vornout::vst3::kComponentUid, v3::kVstAudioEffectClass, vornout::vst3::kSubCategories},
+    {&vornout::vst3::kControllerUid, v3::kVstComponentControllerClass, ""},
+};
+constexpr int32_t kNumClasses = 2;
+
+template <size_t N>
+void copyField(char (&field)[N], const char* text) {
+    std::strncpy(field, text, N - 1);
+    field[N - 1] = '\0';
+}
+
+bool validClass(int32_t index) {
+    return index >= 0 && index < kNumClasses;
+}
+
+// The factory is one static object: references change nothing.
+v3::TResult factoryQueryInterface(void* self, const v3::TUID iid, void** object);
+uint32_t factoryAddRef(void*) {
+    return 1;
+}
+uint32_t factoryRelease(void*) {
+    return 1;
+}
+
+v3::TResult getFactoryInfo(void*, v3::PFactoryInfo* info) {
+    if (info == nullptr) return v3::kInvalidArgument;
+    std::memset(info, 0, sizeof *info);
+    copyField(info->vendor, vornout::kVendor);
+    info->flags = v3::PFactoryInfo::kUnicode;
+    return v3::kResultOk;
+}
+
+int32_t countClasses(void*) {
+    return kNumClasses;
+}
+
+v3::TResult getClassInfo(void*, int32_t index, v3::PClassInfo* info) {
+    if (info == nullptr || !validClass(index)) return v3::kInvalidArgument;
+    std::memset(info, 0, sizeof *info);
+    const ClassEntry& entry = kClasses[index];
+    std::memcpy(info->cid, entry.cid->bytes, sizeof info->cid);
+    info->cardinality = v3::PClassInfo::kManyInstances;
+    copyField(info->category, entry.category);
+    copyField(info->name, vornout::kName);
+    return v3::kResultOk;
+}
+
+v3::TResult getClassInfo2(void*, int32_t index, v3::PClassInfo2* info) {
+    if (info == nullptr || !validClass(index)) return v3::kInvalidArgument;
+    std::memset(info, 0, sizeof *info);
+    const ClassEntry& entry = kClasses[index];
+    std::memcpy(info->cid, entry.cid->bytes, sizeof info->cid);
+    info->cardinality = v3::PClassInfo::kManyInstances;
+    copyField(info->category, entry.category);
+    copyField(info->name, vornout::kName);
+    copyField(info->subCategories, entry.subCategories);
+    copyField(info->vendor, vornout::kVendor);
+    copyField(info->version, vornout::kVersion);
+    copyField(info->sdkVersion, vornout::vst3::kSdkVersion);
+    return v3::kResultOk;
+}
+
+v3::TResult getClassInfoUnicode(void*, int32_t index, v3::PClassInfoW* info) {
+    if (info == nullptr || !validClass(index)) return v3::kInvalidArgument;
+    std::memset(info, 0, sizeof *info);
+    const ClassEntry& entry = kClasses[index];
+    std::memcpy(info->cid, entry.cid->bytes, sizeof info->cid);
+    info->cardinality = v3::PClassInfo::kManyInstances;
+    copyField(info->category, entry.category);
+    vornout::vst3::copyText(info->name, v3::kClassNameSize, vornout::kName);
+    copyField(info->subCategories, entry.subCategories);
+    vornout::vst3::copyText(info->vendor, v3::kVendorSize, vornout::kVendor);
+    vornout::vst3::copyText(info->version, v3::kVersionSize, vornout::kVersion);
+    vornout::vst3::copyText(info->sdkVersion, v3::kVersionSize, vornout::vst3::kSdkVersion);
+    return v3::kResultOk;
+}
+
+// Main thread. The new object's interface iid, holding the one reference;
+// nothing is left behind when either fails.
+template <class Object>
+v3::TResult handOver(Object* object, const v3::TUID iid, void** out) {
+    if (object == nullptr) return v3::kOutOfMemory;
+    const v3::TResult result = object->queryInterface(iid, out);
+    object->release();  // the creator's reference; the host holds its own now
+    return result;
+}
+
+v3::TResult createInstance(void*, const v3::TUID cid, const v3::TUID iid, void** object) {
+    if (object == nullptr) return v3::kInvalidArgument;
+    *object = nullptr;
+    if (cid == nullptr || iid == nullptr) return v3::kInvalidArgument;
+    try {
+        if (v3::sameUid(cid, vornout::vst3::kComponentUid))
+            return handOver(Component::create(std::make_unique<VornOut>()), iid, object);
+        if (v3::sameUid(cid, vornout::vst3::kControllerUid))
+            return handOver(Controller::create(std::make_unique<VornOut>()), iid, object);
+    } catch (...) {
+        return v3::kOutOfMemory;
+    }
+    return v3::kNoInterface;
+}
+
+// Nothing of the host's context is used.
+v3::TResult setHostContext(void*, v3::FUnknown*) {
+    return v3::kResultOk;
+}
+
+constexpr v3::IPluginFactory3Vtbl kFactoryVtbl = {
+    {{{factoryQueryInterface, factoryAddRef, factoryRelease},
+      getFactoryInfo,
+      countClasses,
+      getClassInfo,
+      createInstance},
+     getClassInfo2},
+    getClassInfoUnicode,
+    setHostContext,
+};
+
+v3::IPluginFactory3 factory = {&kFactoryVtbl};
+
+v3::TResult factoryQueryInterface(void*, const v3::TUID iid, void** object) {
+    if (object == nullptr) return v3::kInvalidArgument;
+    const bool known =
+        iid != nullptr &&
+        (v3::sameUid(iid, v3::FUnknown::iid) || v3::sameUid(iid, v3::IPluginFactory::iid) ||
+         v3::sameUid(iid, v3::IPluginFactory2::iid) || v3::sameUid(iid, v3::IPluginFactory3::iid));
+    *object = known ? &factory : nullptr;
+    return known ? v3::kResultOk : v3::kNoInterface;
+}
+
+}  // namespace
+
+// Any thread; the same factory every time.
+extern "C" __attribute__((visibility("default"))) v3::IPluginFactory* GetPluginFactory() {
+    return reinterpret_cast<v3::IPluginFactory*>(&factory);
+}
+
+// Once after loading and once before unloading: nothing is set up globally.
+extern "C" __attribute__((visibility("default"))) bool ModuleEntry(void*) {
+    return true;
+}
+extern "C" __attribute__((visibility("default"))) bool ModuleExit() {
+    return true;
+}

@@ -140,6 +140,12 @@ TEST_F(VornhostErrors, FilesThatAreNoPluginExitWithFour) {
     std::filesystem::create_directory(path("empty.lv2"));
     std::filesystem::create_directory(path("bare.lv2"));
     writeText("bare.lv2/manifest.ttl", "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n");
+    // VST 3 bundles: one built for another machine only, one holding a VST 2 library.
+    std::filesystem::create_directories(path("elsewhere.vst3/Contents/riscv64-linux"));
+    std::filesystem::copy_file(FAKE_PLUGIN, path("elsewhere.vst3/Contents/riscv64-linux/elsewhere.so"));
+    std::filesystem::create_directories(path("vst2.vst3/Contents/any-linux"));
+    const std::string vst2InBundle = path("vst2.vst3/Contents/any-linux/vst2.so");
+    std::filesystem::copy_file(FAKE_PLUGIN, vst2InBundle);
     expectFailures(
         {
             {{"render", text, in, out}, 4, text + ": cannot load the plug-in: it is not an ELF file"},
@@ -157,6 +163,15 @@ TEST_F(VornhostErrors, FilesThatAreNoPluginExitWithFour) {
              4,
              path("empty.lv2") + ": a directory, but no LV2 bundle (it has no manifest.ttl)"},
             {{"info", path("bare.lv2")}, 4, path("bare.lv2") + ": the LV2 bundle describes no plug-in"},
+            {{"info", path("elsewhere.vst3")},
+             4,
+             path("elsewhere.vst3") + ": no binary for this machine: Contents/"},
+            {{"render", path("elsewhere.vst3"), in, out},
+             4,
+             "elsewhere.so is missing (the bundle has binaries for: riscv64-linux)"},
+            {{"render", vst2InBundle, in, out},
+             4,
+             vst2InBundle + ": no entry point: does not export GetPluginFactory"},
             {{"render", "urn:example:nothing", in, out},
              4,
              "urn:example:nothing: no installed LV2 plug-in has this URI"},

@@ -6,6 +6,7 @@
 #include "pluginhost/LoadError.h"
 #include "pluginhost/Lv2Plugin.h"
 #include "pluginhost/Vst2Plugin.h"
+#include "pluginhost/Vst3Plugin.h"
 
 namespace pluginhost {
 
@@ -17,6 +18,7 @@ std::unique_ptr<Plugin> openPlugin(const std::string& where) {
     namespace fs = std::filesystem;
     std::error_code error;
     if (isPluginUri(where)) return std::make_unique<Lv2Plugin>(where);
+    if (Vst3Module::isVst3(where)) return std::make_unique<Vst3Plugin>(where);
     if (fs::is_directory(where, error)) {
         if (!fs::exists(fs::path(where) / "manifest.ttl", error))
             throw LoadError(where + ": a directory, but no LV2 bundle (it has no manifest.ttl)");

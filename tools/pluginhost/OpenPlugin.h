@@ -1,5 +1,6 @@
-// Loads a plug-in of whichever format `where` names: a .clap file is CLAP, a
-// directory (an LV2 bundle) or a URI is LV2, anything else a VST 2 library.
+// Loads a plug-in of whichever format `where` names: a .vst3 bundle or the
+// binary in one is VST 3, a .clap file is CLAP, another directory (an LV2
+// bundle) or a URI is LV2, anything else a VST 2 library.
 #pragma once
 
 #include <memory>

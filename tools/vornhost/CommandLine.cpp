@@ -234,12 +234,13 @@ Command parseCommandLine(const std::vector<std::string>& args) {
 const char* usageText() {
     return R"(usage: vornhost COMMAND ...
 
-PLUGIN is a CLAP plug-in (a .clap file), an LV2 plug-in (its bundle directory or its
-URI) or a VST 2 plug-in (any other file).
+PLUGIN is a VST 3 plug-in (a .vst3 bundle directory or the .so in it), a CLAP plug-in
+(a .clap file), an LV2 plug-in (its bundle directory or its URI) or a VST 2 plug-in
+(any other file).
 
   info PLUGIN [--json]
       identity, channels, parameters (value and range) and programs or presets of a
-      plug-in, and a VST 2 plug-in's flags
+      plug-in, a VST 2 plug-in's flags and a VST 3 plug-in's class id and buses
   render PLUGIN IN OUT [options]
       process an audio file through the plug-in at the file's sample rate
       --block N                      frames per processing call (default 512)
@@ -247,9 +248,9 @@ URI) or a VST 2 plug-in (any other file).
                                      (a number with a point or a comma, its unit optional)
       --param-norm NAME_OR_INDEX=X   set a parameter to a normalised value from 0 to 1
       --program N_OR_NAME            select a program or LV2 preset (before --param settings)
-      --state-in FILE                restore a VST 2 or CLAP plug-in's state (before --program)
+      --state-in FILE                restore a VST 2, CLAP or VST 3 plug-in's state (before --program)
       --force-state                  restore it even when another plug-in saved it
-      --state-out FILE               save a VST 2 or CLAP plug-in's state, with its ID and name, after rendering
+      --state-out FILE               save a VST 2, CLAP or VST 3 plug-in's state, with its ID and name, after rendering
       --tail SECONDS                 render this much silence after the input (default 0)
       --bits 16|24|32f               sample format of OUT (default 32-bit float, 24 for .flac)
       --force                        replace existing output files (a link: the file it points to)

@@ -13,6 +13,7 @@
 #include "pluginhost/ClapPlugin.h"
 #include "pluginhost/LoadError.h"
 #include "pluginhost/OpenPlugin.h"
+#include "pluginhost/Vst3Plugin.h"
 
 namespace vornhost {
 
@@ -119,9 +120,11 @@ int32_t LoadedPlugin::findProgram(const std::string& key) const {
 
 PluginIdentity LoadedPlugin::identity() const {
     if (const auto* clap = dynamic_cast<const pluginhost::ClapPlugin*>(plugin_.get()))
-        return {0, stateFileName(clap->name()), clap->id()};
+        return {0, stateFileName(clap->name()), clap->id(), ""};
+    if (const auto* vst3 = dynamic_cast<const pluginhost::Vst3Plugin*>(plugin_.get()))
+        return {0, stateFileName(vst3->name()), "", vst3->classId()};
     const vsthost::Instance& instance = vst2()->instance();
-    return {instance.effect().uniqueID, stateFileName(instance.effectName()), ""};
+    return {instance.effect().uniqueID, stateFileName(instance.effectName()), "", ""};
 }
 
 AppliedSetting LoadedPlugin::apply(const ParamSetting& setting) {
@@ -183,7 +186,7 @@ void LoadedPlugin::requireChunks(const std::string& option) const {
         throw ToolError(ExitCode::PluginRefused,
                         label_ + " (" + plugin_->format() +
                             ") keeps no state vornhost can save to a file (it can a VST 2 "
-                            "chunk or a CLAP state), so " +
+                            "chunk or a CLAP or VST 3 state), so " +
                             option + " cannot be used");
     }
     if (!plugin_->hasState()) {

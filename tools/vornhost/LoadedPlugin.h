@@ -44,7 +44,7 @@ public:
     pluginhost::Vst2Plugin* vst2() { return dynamic_cast<pluginhost::Vst2Plugin*>(plugin_.get()); }
     // The plug-in's name, or the file's when it gives none; for messages.
     const std::string& label() const { return label_; }
-    // Unique ID (or CLAP id) and name, the name on one line; for the plug-ins
+    // Unique ID (or CLAP id, or VST 3 class id) and name, the name on one line; for the plug-ins
     // with state files (requireChunks).
     PluginIdentity identity() const;
 
@@ -69,7 +69,7 @@ public:
     // from `source`, e.g. the input file's name.
     void requireChannels(int channels, const std::string& source) const;
     // Throws a PluginRefused ToolError unless the plug-in keeps its state as
-    // one block of bytes (a VST 2 chunk, a CLAP state).
+    // one block of bytes (a VST 2 chunk, a CLAP or VST 3 state).
     void requireChunks(const std::string& option) const;
 
 private:

@@ -22,6 +22,7 @@ std::string uniqueIdHex(int32_t id) {
 
 std::string PluginIdentity::text() const {
     if (!clapId.empty()) return "'" + name + "' (CLAP id " + clapId + ")";
+    if (!vst3ClassId.empty()) return "'" + name + "' (VST 3 class id " + vst3ClassId + ")";
     const std::string chars = uniqueIdChars(uniqueId);
     return "'" + name + "' (unique ID " + (chars.empty() ? "" : "'" + chars + "' ") + uniqueIdHex(uniqueId) +
            ")";

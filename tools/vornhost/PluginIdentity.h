@@ -1,5 +1,5 @@
-// Which plug-in something came from: its VST 2 unique ID (or CLAP id) and its
-// name, the pair a host keeps with a saved state to give it back to the right
+// Which plug-in something came from: its VST 2 unique ID (or CLAP id, or VST 3
+// class id) and its name, the pair a host keeps with a saved state to give it back to the right
 // plug-in.
 #pragma once
 
@@ -11,15 +11,18 @@ namespace vornhost {
 struct PluginIdentity {
     int32_t uniqueId = 0;
     std::string name;
-    std::string clapId;  // "" for a VST 2 plug-in
+    std::string clapId;       // "" but for a CLAP plug-in
+    std::string vst3ClassId;  // "" but for a VST 3 plug-in: 32 hexadecimal digits
 
     bool operator==(const PluginIdentity& other) const {
-        return uniqueId == other.uniqueId && name == other.name && clapId == other.clapId;
+        return uniqueId == other.uniqueId && name == other.name && clapId == other.clapId &&
+               vst3ClassId == other.vst3ClassId;
     }
     bool operator!=(const PluginIdentity& other) const { return !(*this == other); }
 
     // For messages: "'Vorn Out' (unique ID 'Tq7z' 0x5471377A)", or
-    // "'Vorn Out' (CLAP id com.tamberlyn.vornout)".
+    // "'Vorn Out' (CLAP id com.tamberlyn.vornout)", or
+    // "'ZamCompX2' (VST 3 class id 5A...)".
     std::string text() const;
 };
 

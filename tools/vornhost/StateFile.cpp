@@ -17,6 +17,7 @@ constexpr char kMagicLine[] = "vornhost state 1";
 constexpr char kMagicPrefix[] = "vornhost state ";
 constexpr char kIdKey[] = "unique-id ";
 constexpr char kClapIdKey[] = "clap-id ";
+constexpr char kVst3ClassIdKey[] = "vst3-class-id ";
 constexpr char kNameKey[] = "name ";
 
 bool startsWith(const std::vector<uint8_t>& bytes, const std::string& text) {
@@ -74,27 +75,31 @@ StateFile readStateFile(const std::string& path) {
                       "')");
     std::optional<int32_t> id;
     std::optional<std::string> clapId;
+    std::optional<std::string> vst3ClassId;
     std::optional<std::string> name;
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
         if (startsWith(lines[i], kIdKey)) {
             id = parseId(lines[i].substr(sizeof kIdKey - 1), damaged);
         } else if (startsWith(lines[i], kClapIdKey)) {
             clapId = lines[i].substr(sizeof kClapIdKey - 1);
+        } else if (startsWith(lines[i], kVst3ClassIdKey)) {
+            vst3ClassId = lines[i].substr(sizeof kVst3ClassIdKey - 1);
         } else if (startsWith(lines[i], kNameKey)) {
             name = lines[i].substr(sizeof kNameKey - 1);
         } else {
             throw damaged("unknown line '" + lines[i] + "'");
         }
     }
-    if ((!id && !clapId) || !name) throw damaged("it lacks the plug-in's unique ID or name");
-    return StateFile{PluginIdentity{id.value_or(0), *name, clapId.value_or("")},
+    if ((!id && !clapId && !vst3ClassId) || !name) throw damaged("it lacks the plug-in's unique ID or name");
+    return StateFile{PluginIdentity{id.value_or(0), *name, clapId.value_or(""), vst3ClassId.value_or("")},
                      std::vector<uint8_t>(bytes.begin() + at, bytes.end())};
 }
 
 void writeStateFile(const std::string& path, const PluginIdentity& identity,
                     const std::vector<uint8_t>& chunk) {
-    const std::string id = identity.clapId.empty() ? kIdKey + std::to_string(identity.uniqueId)
-                                                   : kClapIdKey + stateFileName(identity.clapId);
+    const std::string id = !identity.clapId.empty()        ? kClapIdKey + stateFileName(identity.clapId)
+                           : !identity.vst3ClassId.empty() ? kVst3ClassIdKey + identity.vst3ClassId
+                                                           : kIdKey + std::to_string(identity.uniqueId);
     const std::string header =
         std::string(kMagicLine) + "\n" + id + "\n" + kNameKey + stateFileName(identity.name) + "\n\n";
     std::vector<uint8_t> bytes(header.begin(), header.end());

@@ -1,6 +1,7 @@
 // A plug-in's state as vornhost saves it: a few lines of text naming the
-// plug-in that gave it (a CLAP plug-in by "clap-id ID" instead of its unique
-// ID), then its state chunk byte for byte:
+// plug-in that gave it (a CLAP plug-in by "clap-id ID", a VST 3 one by
+// "vst3-class-id HEX", instead of a unique ID), then its state chunk byte for
+// byte:
 //
 //   vornhost state 1
 //   unique-id 1416705914

@@ -10,6 +10,7 @@
 #include "PluginIdentity.h"
 #include "pluginhost/ClapPlugin.h"
 #include "pluginhost/Lv2Plugin.h"
+#include "pluginhost/Vst3Plugin.h"
 
 namespace vornhost {
 
@@ -23,6 +24,7 @@ struct ParameterInfo {
     float value;
     ParameterRange range;
     bool automatable;
+    std::vector<std::string> notes;  // what else a VST 3 parameter is flagged: "read-only", "hidden", ...
 };
 
 // What only VST 2 plug-ins tell.
@@ -38,16 +40,24 @@ struct Vst2Info {
     std::vector<std::string> flags;
 };
 
+// What only VST 3 plug-ins tell.
+struct Vst3Info {
+    std::string binary;
+    std::string categories;
+    std::vector<pluginhost::Vst3Plugin::Bus> buses;
+};
+
 struct PluginInfo {
     std::string path;
     std::string format;
     std::string name;
     std::string vendor;
-    std::string id;       // an LV2 plug-in's URI or a CLAP plug-in's id; "" for VST 2
-    std::string version;  // a CLAP plug-in's version
+    std::string id;       // an LV2 plug-in's URI, a CLAP plug-in's id or a VST 3 class id; "" for VST 2
+    std::string version;  // a CLAP or VST 3 plug-in's version
     int32_t inputs;
     int32_t outputs;
     std::optional<Vst2Info> vst2;
+    std::optional<Vst3Info> vst3;
     std::vector<ParameterInfo> parameters;
     std::vector<std::string> programs;
 };
@@ -75,6 +85,21 @@ std::vector<std::string> flagNames(int32_t flags) {
     return names;
 }
 
+std::vector<std::string> vst3Notes(int32_t flags) {
+    static const std::pair<int32_t, const char*> kFlags[] = {
+        {vst3::ParameterInfo::kIsReadOnly, "read-only"},
+        {vst3::ParameterInfo::kIsHidden, "hidden"},
+        {vst3::ParameterInfo::kIsList, "list"},
+        {vst3::ParameterInfo::kIsWrapAround, "wraps around"},
+        {vst3::ParameterInfo::kIsProgramChange, "program change"},
+        {vst3::ParameterInfo::kIsBypass, "bypass"},
+    };
+    std::vector<std::string> notes;
+    for (const auto& [bit, name] : kFlags)
+        if (flags & bit) notes.push_back(name);
+    return notes;
+}
+
 Vst2Info vst2Info(const pluginhost::Vst2Plugin& plugin) {
     const vsthost::Instance& instance = plugin.instance();
     const AEffect& effect = instance.effect();
@@ -92,9 +117,19 @@ Vst2Info vst2Info(const pluginhost::Vst2Plugin& plugin) {
 PluginInfo gather(const std::string& path) {
     const LoadedPlugin loaded(path);
     const pluginhost::Plugin& plugin = loaded.plugin();
-    PluginInfo info{path, plugin.format(),    plugin.name(),       "",           "",
-                    "",   plugin.numInputs(), plugin.numOutputs(), std::nullopt, {},
+    PluginInfo info{path,
+                    plugin.format(),
+                    plugin.name(),
+                    "",
+                    "",
+                    "",
+                    plugin.numInputs(),
+                    plugin.numOutputs(),
+                    std::nullopt,
+                    std::nullopt,
+                    {},
                     {}};
+    const auto* vst3 = dynamic_cast<const pluginhost::Vst3Plugin*>(&plugin);
     if (const auto* vst2 = loaded.vst2()) {
         info.vst2 = vst2Info(*vst2);
         info.vendor = vst2->instance().vendorString();
@@ -102,17 +137,26 @@ PluginInfo gather(const std::string& path) {
         info.vendor = clap->vendor();
         info.id = clap->id();
         info.version = clap->version();
+    } else if (vst3 != nullptr) {
+        info.vendor = vst3->vendor();
+        info.id = vst3->classId();
+        info.version = vst3->version();
+        info.vst3 = Vst3Info{vst3->binary(), vst3->subCategories(), vst3->buses()};
     } else if (const auto* lv2 = dynamic_cast<const pluginhost::Lv2Plugin*>(&plugin)) {
         info.vendor = lv2->vendor();
         info.id = lv2->uri();
     }
     const std::vector<ParameterRange> ranges = loaded.ranges();
     for (int32_t i = 0; i < plugin.numParameters(); ++i) {
-        const bool automatable =
-            !loaded.vst2() || loaded.vst2()->instance().dispatch(effCanBeAutomated, i) != 0;
+        bool automatable = !loaded.vst2() || loaded.vst2()->instance().dispatch(effCanBeAutomated, i) != 0;
+        std::vector<std::string> notes;
+        if (vst3 != nullptr) {
+            automatable = (vst3->parameterFlags(i) & vst3::ParameterInfo::kCanAutomate) != 0;
+            notes = vst3Notes(vst3->parameterFlags(i));
+        }
         info.parameters.push_back({i, plugin.parameterName(i), trimmed(plugin.parameterDisplay(i)),
                                    trimmed(plugin.parameterUnit(i)), plugin.normalizedValue(i), ranges[i],
-                                   automatable});
+                                   automatable, notes});
     }
     for (int32_t i = 0; i < plugin.numPrograms(); ++i) info.programs.push_back(plugin.programName(i));
     return info;
@@ -136,6 +180,23 @@ void printText(const PluginInfo& info, std::ostream& out) {
             << "audio:       " << info.inputs << " in, " << info.outputs << " out, latency " << vst2.latency
             << " frames\n"
             << "flags:       " << (flags.empty() ? "none" : flags) << "\n";
+    } else if (info.vst3) {
+        out << "file:        " << info.path << " (binary " << info.vst3->binary << ")\n"
+            << "format:      " << info.format << "\n"
+            << "name:        " << info.name << "\n"
+            << "vendor:      " << info.vendor << "\n"
+            << "class id:    " << info.id << "\n"
+            << "version:     " << info.version << "\n"
+            << "categories:  " << info.vst3->categories << "\n"
+            << "audio:       " << info.inputs << " in, " << info.outputs << " out\n"
+            << "buses:       " << info.vst3->buses.size() << " (audio; those vornhost uses are on)\n";
+        for (const auto& bus : info.vst3->buses) {
+            char line[256];
+            std::snprintf(line, sizeof line, "  %-3s  %-24s %d channel%s, %s%s\n", bus.input ? "in" : "out",
+                          bus.name.c_str(), bus.channels, bus.channels == 1 ? "" : "s",
+                          bus.main ? "main" : "auxiliary", bus.main ? ", on" : ", off");
+            out << line;
+        }
     } else {
         out << "file:        " << info.path << "\n"
             << "format:      " << info.format << "\n"
@@ -150,9 +211,11 @@ void printText(const PluginInfo& info, std::ostream& out) {
     for (const ParameterInfo& p : info.parameters) {
         char line[512];
         const std::string value = p.label.empty() ? p.display : p.display + " " + p.label;
+        std::string notes = p.automatable ? "" : "not automatable";
+        for (const std::string& note : p.notes) notes += (notes.empty() ? "" : ", ") + note;
         std::snprintf(line, sizeof line, "  %3d  %-24s %-12s (%.4f)  %s to %s%s\n", p.index, p.name.c_str(),
                       value.c_str(), p.value, p.range.atZero.c_str(), p.range.atOne.c_str(),
-                      p.automatable ? "" : "  not automatable");
+                      notes.empty() ? "" : ("  " + notes).c_str());
         out << line;
     }
     out << (info.format == "LV2" ? "presets:     " : "programs:    ") << info.programs.size() << "\n";
@@ -198,6 +261,23 @@ void printJson(const PluginInfo& info, std::ostream& out) {
             << "  \"flags\": [";
         for (size_t i = 0; i < vst2.flags.size(); ++i) out << (i ? ", " : "") << json(vst2.flags[i]);
         out << "],\n";
+    } else if (info.vst3) {
+        out << "  \"binary\": " << json(info.vst3->binary) << ",\n"
+            << "  \"name\": " << json(info.name) << ",\n"
+            << "  \"vendor\": " << json(info.vendor) << ",\n"
+            << "  \"classId\": " << json(info.id) << ",\n"
+            << "  \"version\": " << json(info.version) << ",\n"
+            << "  \"categories\": " << json(info.vst3->categories) << ",\n"
+            << "  \"inputs\": " << info.inputs << ",\n"
+            << "  \"outputs\": " << info.outputs << ",\n"
+            << "  \"buses\": [";
+        for (size_t i = 0; i < info.vst3->buses.size(); ++i) {
+            const auto& bus = info.vst3->buses[i];
+            out << (i ? ", " : "") << "{\"direction\": " << (bus.input ? "\"in\"" : "\"out\"")
+                << ", \"name\": " << json(bus.name) << ", \"channels\": " << bus.channels
+                << ", \"main\": " << (bus.main ? "true" : "false") << "}";
+        }
+        out << "],\n";
     } else {
         out << "  \"name\": " << json(info.name) << ",\n"
             << "  \"vendor\": " << json(info.vendor) << ",\n"
@@ -215,7 +295,13 @@ void printJson(const PluginInfo& info, std::ostream& out) {
             << ", \"display\": " << json(p.display) << ", \"label\": " << json(p.label)
             << ", \"value\": " << value << ", \"atZero\": " << json(p.range.atZero)
             << ", \"atOne\": " << json(p.range.atOne)
-            << ", \"automatable\": " << (p.automatable ? "true" : "false") << "}";
+            << ", \"automatable\": " << (p.automatable ? "true" : "false");
+        if (!p.notes.empty()) {
+            out << ", \"flags\": [";
+            for (size_t k = 0; k < p.notes.size(); ++k) out << (k ? ", " : "") << json(p.notes[k]);
+            out << "]";
+        }
+        out << "}";
     }
     out << (info.parameters.empty() ? "" : "\n  ") << "],\n  \"programs\": [";
     for (size_t i = 0; i < info.programs.size(); ++i) out << (i ? ", " : "") << json(info.programs[i]);

@@ -99,15 +99,16 @@ v3::TResult activateBus(void*, int32_t mediaType, int32_t direction, int32_t ind
     return isMainAudioBus(mediaType, direction, index) ? v3::kResultOk : v3::kInvalidArgument;
 }
 
-// Switched on: prepared for the settings and reset, the bypass settled where
-// it stands. Switched off: nothing to release.
+// Switched on: prepared for the settings and reset; the first block starts
+// afresh once more at the values it brings (process). Switched off: nothing
+// to release.
 v3::TResult setActive(void* face, v3::TBool state) {
     Component* c = self<v3::IComponent>(face);
     if (c == nullptr) return v3::kInvalidArgument;
     try {
         if (state != 0 && !c->active_) {
             c->plugin_->resume();
-            c->bypass_.jumpTo(!c->bypassed_);
+            c->starting_ = true;
         }
         c->active_ = state != 0;
         return v3::kResultOk;
@@ -261,7 +262,10 @@ void applyChange(Component& c, const ChangePoint& point, int32_t offset, v3::Pro
 
 // Audio thread, while active. A block of no frames only carries parameter
 // changes. One stamped before a frame already processed applies at once, one
-// stamped past the block after its last frame.
+// stamped past the block after its last frame. A VST 3 host can hand the
+// processor values only with a block: the first block after switching on
+// starts at those stamped with its first frame, as the other editions start
+// at the values set before switching on, with no glide from the old ones.
 v3::TResult process(void* face, v3::ProcessData* data) {
     Component* c = self<v3::IAudioProcessor>(face);
     if (c == nullptr || data == nullptr) return v3::kInvalidArgument;
@@ -274,8 +278,16 @@ v3::TResult process(void* face, v3::ProcessData* data) {
         if (data->outputs != nullptr && data->numOutputs > 0) data->outputs[0].silenceFlags = 0;
         ChangePoints points(data->inputParameterChanges);
         ChangePoint point{};
+        bool pending = points.next(point);
+        if (c->starting_) {
+            for (; pending && point.offset == 0; pending = points.next(point))
+                applyChange(*c, point, 0, *data);
+            c->plugin_->reset();
+            c->bypass_.jumpTo(!c->bypassed_);
+            c->starting_ = false;
+        }
         uint32_t done = 0;
-        while (points.next(point)) {
+        for (; pending; pending = points.next(point)) {
             const uint32_t at = std::clamp(static_cast<uint32_t>(point.offset), done, frames);
             runAudio(*c, in, out, done, at - done);
             done = at;

@@ -36,6 +36,7 @@ public:
     rux::Bypass bypass_;
     bool bypassed_ = false;  // the bypass parameter as last set
     bool active_ = false;
+    bool starting_ = false;  // no block since switched on
 
 private:
     Component() = default;

@@ -237,7 +237,7 @@ void reportProgramValues(Component& c, v3::IParameterChanges* changes, int32_t o
 }
 
 void applyChange(Component& c, const ChangePoint& point, int32_t offset, v3::ProcessData& data) {
-    if (!std::isfinite(point.value)) return;
+    if (std::isnan(point.value)) return;
     const ParamTarget target = c.ids_.targetOf(point.id);
     switch (target.kind) {
         case ParamTarget::kParam:

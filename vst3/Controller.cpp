@@ -280,7 +280,7 @@ v3::ParamValue getParamNormalized(void* face, v3::ParamID id) {
 // host hears of them from the processor.
 v3::TResult setParamNormalized(void* face, v3::ParamID id, v3::ParamValue value) {
     Controller* c = self<v3::IEditController>(face);
-    if (c == nullptr || !std::isfinite(value)) return v3::kInvalidArgument;
+    if (c == nullptr || std::isnan(value)) return v3::kInvalidArgument;
     const double normalized = std::clamp(value, 0.0, 1.0);
     const ParamTarget target = c->ids_.targetOf(id);
     switch (target.kind) {

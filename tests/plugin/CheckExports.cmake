@@ -1,5 +1,5 @@
-# Checks the built plug-in with the target's readelf: its entry symbol EXPORT
-# is its only defined dynamic symbol, and it needs
+# Checks the built plug-in with the target's readelf: its entry symbols EXPORT
+# (a comma between two) are its only defined dynamic symbols, and it needs
 # nothing but the C library, libm and glibc's dynamic loader, at most glibc
 # MAX_GLIBC.
 # Run with -DREADELF=<readelf> -DPLUGIN=<file> -DMAX_GLIBC=<version> -DEXPORT=<symbol>.
@@ -23,8 +23,11 @@ foreach(line IN LISTS lines)
     endif()
   endif()
 endforeach()
-if(NOT "${defined}" STREQUAL "${EXPORT}")
-  message(FATAL_ERROR "${PLUGIN}: defined dynamic symbols are [${defined}], expected ${EXPORT} only")
+string(REPLACE "," ";" expected "${EXPORT}")
+list(SORT defined)
+list(SORT expected)
+if(NOT "${defined}" STREQUAL "${expected}")
+  message(FATAL_ERROR "${PLUGIN}: defined dynamic symbols are [${defined}], expected [${expected}] only")
 endif()
 
 execute_process(COMMAND ${READELF} --wide --dynamic ${PLUGIN}

@@ -23,6 +23,17 @@ void Vst3ParameterChanges::set(vst3::ParamID id, vst3::ParamValue value) {
     queueFor(id, nullptr).points.assign(1, {0, value});
 }
 
+void Vst3ParameterChanges::add(vst3::ParamID id, int32_t offset, vst3::ParamValue value) {
+    queueFor(id, nullptr).points.emplace_back(offset, value);
+}
+
+std::vector<std::pair<int32_t, vst3::ParamValue>> Vst3ParameterChanges::points(vst3::ParamID id) const {
+    for (const auto& queue : queues_) {
+        if (queue->id == id) return queue->points;
+    }
+    return {};
+}
+
 Vst3ParameterChanges::Queue& Vst3ParameterChanges::queueFor(vst3::ParamID id, int32_t* index) {
     auto found = std::find_if(queues_.begin(), queues_.end(), [id](const auto& q) { return q->id == id; });
     if (found == queues_.end()) {

@@ -20,6 +20,10 @@ public:
     vst3::IParameterChanges* changes() { return reinterpret_cast<vst3::IParameterChanges*>(this); }
     // `value` from the block's first frame, replacing what the parameter had waiting.
     void set(vst3::ParamID id, vst3::ParamValue value);
+    // `value` from frame `offset` on, after the parameter's points before it.
+    void add(vst3::ParamID id, int32_t offset, vst3::ParamValue value);
+    // The parameter's points, (frame, value) in order; none when it has no queue.
+    std::vector<std::pair<int32_t, vst3::ParamValue>> points(vst3::ParamID id) const;
     void clear() { queues_.clear(); }
 
 private:

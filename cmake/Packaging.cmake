@@ -45,12 +45,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 
 set(CPACK_DEBIAN_PLUGINS_PACKAGE_NAME vornout)
 set(CPACK_DEBIAN_PLUGINS_PACKAGE_DEPENDS "libc6 (>= ${vornout_plugins_glibc})")
-set(CPACK_COMPONENT_PLUGINS_DESCRIPTION "Vorn Out, a loudness and density effect (VST 2, LV2 and CLAP plug-ins)
+set(CPACK_COMPONENT_PLUGINS_DESCRIPTION "Vorn Out, a loudness and density effect (VST 2, VST 3, LV2 and CLAP plug-ins)
 One control, Vorn, makes a stereo signal louder and denser: two peaking
 boosts, a soft clipper, a DC blocker and a low-pass, blended with the dry
-signal. The VST 2 plug-in goes to /usr/lib/vst, the LV2 plug-in to
-/usr/lib/lv2 and the CLAP plug-in to /usr/lib/clap, where Linux hosts find
-them.
+signal. The VST 2 plug-in goes to /usr/lib/vst, the VST 3 plug-in to
+/usr/lib/vst3, the LV2 plug-in to /usr/lib/lv2 and the CLAP plug-in to
+/usr/lib/clap, where Linux hosts find them.
 Runs on ${vornout_processors}. The plug-ins need glibc
 ${vornout_plugins_glibc} or later and nothing else.")
 
@@ -59,8 +59,8 @@ set(CPACK_DEBIAN_VORNHOST_PACKAGE_DEPENDS
     "libc6 (>= ${vornout_host_glibc}), ${vornout_deb_libgcc}, libstdc++6 (>= 11), libsndfile1 (>= 1.0.20), libebur128-1 (>= 1.1.0), liblilv-0-0 (>= 0.24)")
 # vornhost analyze draws its plots with gnuplot.
 set(CPACK_DEBIAN_VORNHOST_PACKAGE_SUGGESTS "gnuplot-nox, vornout")
-set(CPACK_COMPONENT_VORNHOST_DESCRIPTION "Offline host for VST 2, LV2 and CLAP plug-ins, from Vorn Out
-vornhost renders audio files through any Linux VST 2, LV2 or CLAP plug-in, measures
+set(CPACK_COMPONENT_VORNHOST_DESCRIPTION "Offline host for VST 2, VST 3, LV2 and CLAP plug-ins, from Vorn Out
+vornhost renders audio files through any Linux VST 2, VST 3, LV2 or CLAP plug-in, measures
 levels and loudness, and measures and draws an effect's curves.
 Runs on ${vornout_processors}. It needs glibc
 ${vornout_host_glibc} or later.")

@@ -1,10 +1,10 @@
 # Unpacks the Debian packages into a scratch root and checks them the way a
 # board would see them: the packages' architecture, exactly the plug-ins
-# (VST 2 library and LV2 bundle) in one package and the offline host in the
+# (VST 2 library, VST 3, LV2 and CLAP bundles) in one package and the offline host in the
 # other, in the places hosts and shells look, binaries for that architecture,
 # C library dependencies that cover every glibc symbol version the binaries
 # use, a plug-in package that depends on the C library alone, an installed
-# VST 2 plug-in that the installed host still loads and an installed LV2
+# VST 2 and VST 3 plug-in that the installed host still loads and an installed LV2
 # bundle whose description lilv reads.
 # Run with -DPLUGINS_DEB=<file> -DHOST_DEB=<file> -DARCH=<amd64|arm64|armhf>
 # -DVERSION=<version> -DREADELF=<readelf> -DROOT=<scratch directory>
@@ -82,8 +82,21 @@ endforeach()
 require_field(${PLUGINS_DEB} Package vornout)
 require_field(${HOST_DEB} Package vornhost)
 set(bundle usr/lib/lv2/vornout.lv2)
+# The VST 3 bundle's folder for the binary, as Linux hosts name the processor.
+set(vst3_folder_amd64 x86_64-linux)
+set(vst3_folder_arm64 aarch64-linux)
+set(vst3_folder_armhf armv7l-linux)
+set(vst3 usr/lib/vst3/vornout.vst3/Contents)
+set(vst3_binary ${vst3}/${vst3_folder_${ARCH}}/vornout.so)
 require_files(${PLUGINS_DEB} usr/lib/clap/vornout.clap ${bundle}/manifest.ttl ${bundle}/presets.ttl ${bundle}/vornout.so
-              ${bundle}/vornout.ttl usr/lib/vst/vornout.so)
+              ${bundle}/vornout.ttl usr/lib/vst/vornout.so ${vst3}/Resources/moduleinfo.json ${vst3_binary})
+# 32-bit ARM systems on 64-bit processors call theirs armv8l.
+if(ARCH STREQUAL "armhf")
+  run(dpkg-deb --contents ${PLUGINS_DEB})
+  if(NOT out MATCHES "\\./${vst3}/armv8l-linux -> armv7l-linux\n")
+    message(FATAL_ERROR "${PLUGINS_DEB}: no armv8l-linux pointing at armv7l-linux in the VST 3 bundle:\n${out}")
+  endif()
+endif()
 require_files(${HOST_DEB} usr/bin/vornhost)
 # Installing the plug-ins on a board pulls in nothing but the C library.
 run(dpkg-deb --field ${PLUGINS_DEB} Depends)
@@ -97,14 +110,17 @@ run(dpkg-deb --extract ${PLUGINS_DEB} ${ROOT})
 run(dpkg-deb --extract ${HOST_DEB} ${ROOT})
 set(plugin ${ROOT}/usr/lib/vst/vornout.so)
 set(host ${ROOT}/usr/bin/vornhost)
-require_binaries(${PLUGINS_DEB} ${plugin} ${ROOT}/${bundle}/vornout.so ${ROOT}/usr/lib/clap/vornout.clap)
+require_binaries(${PLUGINS_DEB} ${plugin} ${ROOT}/${bundle}/vornout.so ${ROOT}/usr/lib/clap/vornout.clap
+                 ${ROOT}/${vst3_binary})
 require_binaries(${HOST_DEB} ${host})
 
 separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
-run(${emulator} ${host} info ${plugin})
-if(NOT out MATCHES "name: +Vorn Out\n" OR NOT out MATCHES "vendor: +Tamberlyn\n")
-  message(FATAL_ERROR "the installed vornhost did not load the installed plug-in as Vorn Out:\n${out}")
-endif()
+foreach(installed IN ITEMS ${plugin} ${ROOT}/usr/lib/vst3/vornout.vst3)
+  run(${emulator} ${host} info ${installed})
+  if(NOT out MATCHES "name: +Vorn Out\n" OR NOT out MATCHES "vendor: +Tamberlyn\n")
+    message(FATAL_ERROR "the installed vornhost did not load ${installed} as Vorn Out:\n${out}")
+  endif()
+endforeach()
 
 # The description is the same on every architecture; lilv reads it without
 # loading the binary.

@@ -1,6 +1,7 @@
-// vornhost with the three editions of Vorn Out, one per format: the VST 2
-// library, the LV2 bundle (by directory) and the CLAP file. The tool picks the
-// format from what it is given, and the editions sound the same to the bit.
+// vornhost with the four editions of Vorn Out, one per format: the VST 2
+// library, the LV2 bundle (by directory), the CLAP file and the VST 3 bundle.
+// The tool picks the format from what it is given, and the editions sound the
+// same to the bit.
 #include <gtest/gtest.h>
 
 #include "VornhostFixture.h"
@@ -16,6 +17,7 @@ const Edition kEditions[] = {
     {"VST 2", VORNOUT_PLUGIN},
     {"LV2", VORNOUT_LV2_BUNDLE},
     {"CLAP", VORNOUT_CLAP_PLUGIN},
+    {"VST 3", VORNOUT_VST3_BUNDLE},
 };
 
 using VornhostFormats = VornhostTest;
@@ -37,6 +39,11 @@ TEST_F(VornhostFormats, InfoShowsEachEditionsParametersWithTheirRanges) {
          {"format:      CLAP", "id:          com.tamberlyn.vornout", "audio:       2 in, 2 out",
           "    0  Volume                   0.0 dB       (0.6667)  -12.0 dB to 6.0 dB",
           "    1  Vorn                     50 %         (0.5000)  0 % to 100 %"}},
+        {kEditions[3],
+         {"format:      VST 3", "class id:    3DA0666D3C734C3EB08B6BEE79EC02C0", "audio:       2 in, 2 out",
+          "    0  Volume                   0.0 dB       (0.6667)  -12.0 dB to 6.0 dB",
+          "    1  Vorn                     50 %         (0.5000)  0 % to 100 %", "programs:    5",
+          "Max Vorn"}},
     };
     for (const Case& c : cases) {
         const CommandResult text = run({"info", c.edition.plugin});
@@ -54,17 +61,20 @@ TEST_F(VornhostFormats, InfoShowsEachEditionsParametersWithTheirRanges) {
 TEST_F(VornhostFormats, CompareFindsTheEditionsBitIdenticalAtEveryVornSetting) {
     const std::string in = writeTone("in.wav", 2, 48000, 0.5, 0.9);
     for (const char* vorn : {"0", "50", "80", "100"}) {
-        std::vector<std::string> outputs;
-        for (const Edition& edition : kEditions) {
-            outputs.push_back(path(std::string(edition.format) + "-" + vorn + ".wav"));
-            const CommandResult result =
-                run({"render", edition.plugin, in, outputs.back(), "--param", std::string("Vorn=") + vorn,
-                     "--param", "Volume=-1,5 dB", "--block", "333"});
-            ASSERT_EQ(result.code, 0) << edition.format << " at Vorn " << vorn << ": " << result.err;
-        }
-        for (size_t i = 1; i < outputs.size(); ++i) {
-            const CommandResult compared = run({"compare", outputs[0], outputs[i]});
-            EXPECT_EQ(compared.code, 0) << kEditions[i].format << " at Vorn " << vorn << ": " << compared.out;
+        for (const char* block : {"1", "64", "1000", "4096"}) {
+            const std::string setting = std::string(" at Vorn ") + vorn + ", blocks of " + block;
+            std::vector<std::string> outputs;
+            for (const Edition& edition : kEditions) {
+                outputs.push_back(path(std::string(edition.format) + "-" + vorn + "-" + block + ".wav"));
+                const CommandResult result =
+                    run({"render", edition.plugin, in, outputs.back(), "--param", std::string("Vorn=") + vorn,
+                         "--param", "Volume=-1,5 dB", "--block", block});
+                ASSERT_EQ(result.code, 0) << edition.format << setting << ": " << result.err;
+            }
+            for (size_t i = 1; i < outputs.size(); ++i) {
+                const CommandResult compared = run({"compare", outputs[0], outputs[i]});
+                EXPECT_EQ(compared.code, 0) << kEditions[i].format << setting << ": " << compared.out;
+            }
         }
     }
 }
@@ -78,31 +88,42 @@ TEST_F(VornhostFormats, AnLv2PresetByNameIsItsSetting) {
     EXPECT_GT(largestDifference(read(path("preset.wav")), read(path("loaded.wav"))), 0.01f);
 }
 
-// The CLAP edition keeps the VST 2 edition's chunk as its state, so a state
-// file moves between them, though only when forced: it names the CLAP plug-in.
-TEST_F(VornhostFormats, ClapStateFilesRestoreTheSoundAndNameTheirPlugin) {
+// The CLAP and VST 3 editions keep the VST 2 edition's chunk as their state,
+// so a state file moves between them, though only when forced: it names the
+// plug-in it came from.
+TEST_F(VornhostFormats, StateFilesRestoreTheSoundAndNameTheirPlugin) {
+    struct Case {
+        const Edition& edition;
+        const char* origin;
+    };
     const std::string in = writeTone("in.wav", 2, 48000, 0.2, 0.9);
-    const std::string state = path("clap.state");
-    ASSERT_EQ(
-        run({"render", VORNOUT_CLAP_PLUGIN, in, path("set.wav"), "--param", "Vorn=80", "--state-out", state})
-            .code,
-        0);
-    const CommandResult restored =
-        run({"render", VORNOUT_CLAP_PLUGIN, in, path("restored.wav"), "--state-in", state});
-    ASSERT_EQ(restored.code, 0) << restored.err;
-    EXPECT_EQ(largestDifference(read(path("set.wav")), read(path("restored.wav"))), 0.0f);
-    ASSERT_EQ(run({"render", VORNOUT_CLAP_PLUGIN, in, path("loaded.wav")}).code, 0);
-    EXPECT_GT(largestDifference(read(path("set.wav")), read(path("loaded.wav"))), 0.01f)
-        << "the state mattered";
+    for (const Case& c : {Case{kEditions[2], "(CLAP id com.tamberlyn.vornout)"},
+                          Case{kEditions[3], "(VST 3 class id 3DA0666D3C734C3EB08B6BEE79EC02C0)"}}) {
+        SCOPED_TRACE(c.edition.format);
+        const std::string state = path("saved.state");
+        const std::string set = path("set.wav");
+        ASSERT_EQ(
+            run({"render", c.edition.plugin, in, set, "--param", "Vorn=80", "--state-out", state, "--force"})
+                .code,
+            0);
+        const CommandResult restored =
+            run({"render", c.edition.plugin, in, path("restored.wav"), "--state-in", state, "--force"});
+        ASSERT_EQ(restored.code, 0) << restored.err;
+        EXPECT_EQ(largestDifference(read(set), read(path("restored.wav"))), 0.0f);
+        ASSERT_EQ(run({"render", c.edition.plugin, in, path("loaded.wav"), "--force"}).code, 0);
+        EXPECT_GT(largestDifference(read(set), read(path("loaded.wav"))), 0.01f) << "the state mattered";
 
-    const CommandResult refused = run({"render", VORNOUT_PLUGIN, in, path("vst2.wav"), "--state-in", state});
-    EXPECT_EQ(refused.code, 5);
-    EXPECT_NE(refused.err.find("was saved from 'Vorn Out' (CLAP id com.tamberlyn.vornout)"),
-              std::string::npos)
-        << refused.err;
-    ASSERT_EQ(
-        run({"render", VORNOUT_PLUGIN, in, path("vst2.wav"), "--state-in", state, "--force-state"}).code, 0);
-    EXPECT_EQ(largestDifference(read(path("set.wav")), read(path("vst2.wav"))), 0.0f);
+        const CommandResult refused =
+            run({"render", VORNOUT_PLUGIN, in, path("vst2.wav"), "--state-in", state, "--force"});
+        EXPECT_EQ(refused.code, 5);
+        EXPECT_NE(refused.err.find(std::string("was saved from 'Vorn Out' ") + c.origin), std::string::npos)
+            << refused.err;
+        ASSERT_EQ(run({"render", VORNOUT_PLUGIN, in, path("vst2.wav"), "--state-in", state, "--force-state",
+                       "--force"})
+                      .code,
+                  0);
+        EXPECT_EQ(largestDifference(read(set), read(path("vst2.wav"))), 0.0f);
+    }
 }
 
 TEST_F(VornhostFormats, Lv2PluginsHaveNoStateFiles) {

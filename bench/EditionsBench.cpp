@@ -1,8 +1,9 @@
-// The LV2 edition against the VST 2 library on the same loud stereo input at
-// "Vorn" 100 %, settled, in blocks of 64 frames: each loaded as its hosts load
-// it (lilv, and dlopen with VSTPluginMain), each block straight into the
-// plug-in's run or processReplacing with no transport query. Prints the time
-// per stereo frame of both and their ratio.
+// The LV2 and VST 3 editions against the VST 2 library on the same loud
+// stereo input at "Vorn" 100 %, settled, in blocks of 64 frames: each loaded
+// as its hosts load it (lilv; vornhost's VST 3 host; dlopen with
+// VSTPluginMain), each block straight into the plug-in's run, process or
+// processReplacing with no transport query. Prints the time per stereo frame
+// of each and their ratios to the VST 2 library's.
 #include <benchmark/benchmark.h>
 #include <lilv/lilv.h>
 
@@ -14,6 +15,7 @@
 
 #include "effect/Definition.h"
 #include "effect/Identity.h"
+#include "pluginhost/Vst3Plugin.h"
 #include "vsthost/Library.h"
 
 namespace {
@@ -88,7 +90,7 @@ void lv2(benchmark::State& state) {
         std::vector<float> minimum(numPorts), maximum(numPorts), controls(numPorts);
         lilv_plugin_get_port_ranges_float(plugin, minimum.data(), maximum.data(), controls.data());
         for (uint32_t i = 4; i < numPorts; ++i) lilv_instance_connect_port(instance, i, &controls[i]);
-        controls[4 + vornout::paramIndex("vorn")] = kVornPercent;
+        controls[vornout::kParamTable[vornout::paramIndex("vorn")].lv2Port] = kVornPercent;
         std::vector<float> outL(kBlockSize), outR(kBlockSize);
         lilv_instance_connect_port(instance, 2, outL.data());
         lilv_instance_connect_port(instance, 3, outR.data());
@@ -109,6 +111,26 @@ void lv2(benchmark::State& state) {
     lilv_world_free(world);
 }
 
+void vst3Edition(benchmark::State& state) {
+    pluginhost::Vst3Plugin plugin(VORNOUT_VST3_BUNDLE);
+    plugin.setNormalizedValue(vornout::paramIndex("vorn"), kVornPercent / 100.0f);
+    plugin.prepare(kSampleRate, kBlockSize);
+    plugin.start();
+    std::vector<float> outL(kBlockSize), outR(kBlockSize);
+    size_t position = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        float* in[2] = {const_cast<float*>(&loudInput().left[position]),
+                        const_cast<float*>(&loudInput().right[position])};
+        float* out[2] = {outL.data(), outR.data()};
+        plugin.process(in, out, kBlockSize, frames);
+        frames += kBlockSize;
+        position = (position + kBlockSize) % kSignalFrames;
+    }
+    plugin.stop();
+    setCounters(state);
+}
+
 // Keeps each run's time per frame, by name.
 class Collector : public benchmark::ConsoleReporter {
 public:
@@ -127,6 +149,7 @@ public:
 int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("vst2/loud/64", vst2)->Repetitions(5)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("lv2/loud/64", lv2)->Repetitions(5)->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("vst3/loud/64", vst3Edition)->Repetitions(5)->ReportAggregatesOnly(true);
     benchmark::Initialize(&argc, argv);
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
@@ -139,10 +162,12 @@ int main(int argc, char** argv) {
         }
         return 0.0;
     };
-    const double vst2Frame = median("vst2"), lv2Frame = median("lv2");
-    if (vst2Frame > 0.0 && lv2Frame > 0.0) {
-        std::printf("per stereo frame, median of 5 runs: VST 2 %.2f ns, LV2 %.2f ns, LV2 / VST 2 = %.3f\n",
-                    vst2Frame * 1e9, lv2Frame * 1e9, lv2Frame / vst2Frame);
+    const double vst2Frame = median("vst2"), lv2Frame = median("lv2"), vst3Frame = median("vst3");
+    if (vst2Frame > 0.0 && lv2Frame > 0.0 && vst3Frame > 0.0) {
+        std::printf(
+            "per stereo frame, median of 5 runs: VST 2 %.2f ns, LV2 %.2f ns, VST 3 %.2f ns; "
+            "LV2 / VST 2 = %.3f, VST 3 / VST 2 = %.3f\n",
+            vst2Frame * 1e9, lv2Frame * 1e9, vst3Frame * 1e9, lv2Frame / vst2Frame, vst3Frame / vst2Frame);
     }
     return 0;
 }

@@ -10,10 +10,10 @@
 #include <new>
 #include <vector>
 
+#include "interfaces/Vst3Text.h"
 #include "vst3/ChangePoints.h"
 #include "vst3/ClassIds.h"
 #include "vst3/StateStream.h"
-#include "vst3/Text.h"
 
 namespace vornout::vst3 {
 
@@ -28,34 +28,9 @@ Component* self(void* face) {
     return ownerOf<Interface, Component>(face);
 }
 
-// FUnknown, the same on every face.
-template <class Interface>
-v3::TResult queryInterface(void* face, const v3::TUID iid, void** object) {
-    Component* c = self<Interface>(face);
-    if (c == nullptr || object == nullptr) return v3::kInvalidArgument;
-    return c->queryInterface(iid, object);
-}
-template <class Interface>
-uint32_t addRef(void* face) {
-    Component* c = self<Interface>(face);
-    return c != nullptr ? c->addRef() : 0;
-}
-template <class Interface>
-uint32_t release(void* face) {
-    Component* c = self<Interface>(face);
-    return c != nullptr ? c->release() : 0;
-}
 template <class Interface>
 constexpr v3::FUnknownVtbl unknownOf() {
-    return {queryInterface<Interface>, addRef<Interface>, release<Interface>};
-}
-
-// IPluginBase: nothing to set up beyond what creation did.
-v3::TResult initialize(void*, v3::FUnknown*) {
-    return v3::kResultOk;
-}
-v3::TResult terminate(void*) {
-    return v3::kResultOk;
+    return vornout::vst3::unknownOf<Interface, Component>();
 }
 
 // IComponent
@@ -85,7 +60,7 @@ v3::TResult getBusInfo(void*, int32_t mediaType, int32_t direction, int32_t inde
     bus->mediaType = v3::kAudio;
     bus->direction = direction;
     bus->channelCount = kChannels;
-    copyText(bus->name, v3::kString128Size, direction == v3::kInput ? "Stereo In" : "Stereo Out");
+    v3::copyUtf16(bus->name, v3::kString128Size, direction == v3::kInput ? "Stereo In" : "Stereo Out");
     bus->busType = v3::kMain;
     bus->flags = v3::BusInfo::kDefaultActive;
     return v3::kResultOk;
@@ -143,7 +118,7 @@ v3::TResult getState(void* face, v3::IBStream* stream) {
 }
 
 constexpr v3::IComponentVtbl kComponentVtbl = {
-    {unknownOf<v3::IComponent>(), initialize, terminate},
+    {unknownOf<v3::IComponent>(), initializeNothing, terminateNothing},
     getControllerClassId,
     setIoMode,
     getBusCount,
@@ -355,16 +330,11 @@ v3::TResult Component::queryInterface(const uint8_t* iid, void** object) {
     } else if (asks<v3::IProcessContextRequirements>(iid)) {
         face = &requirements_;
     }
-    *object = face;
-    if (face == nullptr) return v3::kNoInterface;
-    addRef();
-    return v3::kResultOk;
+    return handOut(*this, face, object);
 }
 
 uint32_t Component::release() {
-    const uint32_t left = references_.drop();
-    if (left == 0) delete this;
-    return left;
+    return dropReference(this, references_);
 }
 
 }  // namespace vornout::vst3

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/ParamText.h"
+#include "interfaces/Vst3Text.h"
 #include "vst3/StateStream.h"
-#include "vst3/Text.h"
 
 namespace vornout::vst3 {
 
@@ -29,31 +29,8 @@ Controller* self(void* face) {
 }
 
 template <class Interface>
-v3::TResult queryInterface(void* face, const v3::TUID iid, void** object) {
-    Controller* c = self<Interface>(face);
-    if (c == nullptr || object == nullptr) return v3::kInvalidArgument;
-    return c->queryInterface(iid, object);
-}
-template <class Interface>
-uint32_t addRef(void* face) {
-    Controller* c = self<Interface>(face);
-    return c != nullptr ? c->addRef() : 0;
-}
-template <class Interface>
-uint32_t release(void* face) {
-    Controller* c = self<Interface>(face);
-    return c != nullptr ? c->release() : 0;
-}
-template <class Interface>
 constexpr v3::FUnknownVtbl unknownOf() {
-    return {queryInterface<Interface>, addRef<Interface>, release<Interface>};
-}
-
-v3::TResult initialize(void*, v3::FUnknown*) {
-    return v3::kResultOk;
-}
-v3::TResult terminate(void*) {
-    return v3::kResultOk;
+    return vornout::vst3::unknownOf<Interface, Controller>();
 }
 
 // The program a normalised value selects, and back.
@@ -108,9 +85,9 @@ v3::TResult getParameterInfo(void* face, int32_t index, v3::ParameterInfo* info)
         if (index < plugin.numParams()) {
             const rux::ParamSpec& param = plugin.params[static_cast<size_t>(index)];
             info->id = c->ids_.idOf(index);
-            copyText(info->title, v3::kString128Size, param.name);
-            copyText(info->shortTitle, v3::kString128Size, param.name);
-            copyText(info->units, v3::kString128Size, param.unit);
+            v3::copyUtf16(info->title, v3::kString128Size, param.name);
+            v3::copyUtf16(info->shortTitle, v3::kString128Size, param.name);
+            v3::copyUtf16(info->units, v3::kString128Size, param.unit);
             switch (param.kind) {
                 case rux::ParamKind::Continuous:
                     info->stepCount = 0;
@@ -130,14 +107,14 @@ v3::TResult getParameterInfo(void* face, int32_t index, v3::ParameterInfo* info)
             if (param.automatable) info->flags |= v3::ParameterInfo::kCanAutomate;
         } else if (index == plugin.numParams()) {
             info->id = kBypassId;
-            copyText(info->title, v3::kString128Size, kBypassTitle);
-            copyText(info->shortTitle, v3::kString128Size, kBypassTitle);
+            v3::copyUtf16(info->title, v3::kString128Size, kBypassTitle);
+            v3::copyUtf16(info->shortTitle, v3::kString128Size, kBypassTitle);
             info->stepCount = 1;
             info->flags = v3::ParameterInfo::kCanAutomate | v3::ParameterInfo::kIsBypass;
         } else {
             info->id = kProgramId;
-            copyText(info->title, v3::kString128Size, kProgramTitle);
-            copyText(info->shortTitle, v3::kString128Size, kProgramTitle);
+            v3::copyUtf16(info->title, v3::kString128Size, kProgramTitle);
+            v3::copyUtf16(info->shortTitle, v3::kString128Size, kProgramTitle);
             info->stepCount = std::max(0, plugin.numPrograms() - 1);
             info->flags = v3::ParameterInfo::kIsProgramChange | v3::ParameterInfo::kIsList;
         }
@@ -157,17 +134,17 @@ v3::TResult getParamStringByValue(void* face, v3::ParamID id, v3::ParamValue val
         switch (target.kind) {
             case ParamTarget::kParam: {
                 const rux::ParamSpec& param = plugin.params[static_cast<size_t>(target.index)];
-                copyText(text, v3::kString128Size,
-                         plugin.parameterText(target.index, param.toPlain(static_cast<float>(value))));
+                v3::copyUtf16(text, v3::kString128Size,
+                              plugin.parameterText(target.index, param.toPlain(static_cast<float>(value))));
                 return v3::kResultOk;
             }
             case ParamTarget::kBypass:
-                copyText(text, v3::kString128Size, value >= 0.5 ? "On" : "Off");
+                v3::copyUtf16(text, v3::kString128Size, value >= 0.5 ? "On" : "Off");
                 return v3::kResultOk;
             case ParamTarget::kProgram:
                 if (plugin.numPrograms() == 0) return v3::kResultFalse;
-                copyText(text, v3::kString128Size,
-                         plugin.programs[static_cast<size_t>(programOf(plugin, value))].name);
+                v3::copyUtf16(text, v3::kString128Size,
+                              plugin.programs[static_cast<size_t>(programOf(plugin, value))].name);
                 return v3::kResultOk;
             case ParamTarget::kNone:
                 break;
@@ -184,7 +161,7 @@ v3::TResult getParamValueByString(void* face, v3::ParamID id, v3::TChar* text, v
     Controller* c = self<v3::IEditController>(face);
     if (c == nullptr || text == nullptr || value == nullptr) return v3::kInvalidArgument;
     try {
-        const std::string typed = fromHostText(text, v3::kString128Size);
+        const std::string typed = v3::fromUtf16(text, v3::kString128Size);
         const ParamTarget target = c->ids_.targetOf(id);
         const rux::Plugin& plugin = *c->plugin_;
         switch (target.kind) {
@@ -313,7 +290,7 @@ v3::IPlugView* createView(void*, const char*) {
 }
 
 constexpr v3::IEditControllerVtbl kControllerVtbl = {
-    {unknownOf<v3::IEditController>(), initialize, terminate},
+    {unknownOf<v3::IEditController>(), initializeNothing, terminateNothing},
     setComponentState,
     setState,
     getState,
@@ -340,7 +317,7 @@ v3::TResult getUnitInfo(void*, int32_t index, v3::UnitInfo* info) {
     std::memset(info, 0, sizeof *info);
     info->id = v3::kRootUnitId;
     info->parentUnitId = v3::kNoParentUnitId;
-    copyText(info->name, v3::kString128Size, kRootUnitName);
+    v3::copyUtf16(info->name, v3::kString128Size, kRootUnitName);
     info->programListId = kProgramListId;
     return v3::kResultOk;
 }
@@ -354,7 +331,7 @@ v3::TResult getProgramListInfo(void* face, int32_t index, v3::ProgramListInfo* i
     if (c == nullptr || index != 0 || info == nullptr) return v3::kInvalidArgument;
     std::memset(info, 0, sizeof *info);
     info->id = kProgramListId;
-    copyText(info->name, v3::kString128Size, kProgramListName);
+    v3::copyUtf16(info->name, v3::kString128Size, kProgramListName);
     info->programCount = c->plugin_->numPrograms();
     return v3::kResultOk;
 }
@@ -365,7 +342,7 @@ v3::TResult getProgramName(void* face, v3::ProgramListID list, int32_t program, 
         program >= c->plugin_->numPrograms())
         return v3::kInvalidArgument;
     try {
-        copyText(name, v3::kString128Size, c->plugin_->programs[static_cast<size_t>(program)].name);
+        v3::copyUtf16(name, v3::kString128Size, c->plugin_->programs[static_cast<size_t>(program)].name);
         return v3::kResultOk;
     } catch (...) {
         return v3::kInternalError;
@@ -434,16 +411,11 @@ v3::TResult Controller::queryInterface(const uint8_t* iid, void** object) {
     } else if (asks<v3::IUnitInfo>(iid)) {
         face = &units_;
     }
-    *object = face;
-    if (face == nullptr) return v3::kNoInterface;
-    addRef();
-    return v3::kResultOk;
+    return handOut(*this, face, object);
 }
 
 uint32_t Controller::release() {
-    const uint32_t left = references_.drop();
-    if (left == 0) delete this;
-    return left;
+    return dropReference(this, references_);
 }
 
 }  // namespace vornout::vst3

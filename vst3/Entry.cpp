@@ -7,10 +7,10 @@
 #include "effect/Definition.h"
 #include "effect/Identity.h"
 #include "effect/VornOut.h"
+#include "interfaces/Vst3Text.h"
 #include "vst3/ClassIds.h"
 #include "vst3/Component.h"
 #include "vst3/Controller.h"
-#include "vst3/Text.h"
 
 namespace {
 
@@ -74,26 +74,30 @@ int32_t countClasses(void*) {
     return kNumClasses;
 }
 
-v3::TResult getClassInfo(void*, int32_t index, v3::PClassInfo* info) {
-    if (info == nullptr || !validClass(index)) return v3::kInvalidArgument;
+// What the three records of a class share, the rest cleared. Null for an
+// index beyond the classes.
+template <class Info>
+const ClassEntry* startInfo(int32_t index, Info* info) {
+    if (info == nullptr || !validClass(index)) return nullptr;
     std::memset(info, 0, sizeof *info);
     const ClassEntry& entry = kClasses[index];
     std::memcpy(info->cid, entry.cid->bytes, sizeof info->cid);
     info->cardinality = v3::PClassInfo::kManyInstances;
     copyField(info->category, entry.category);
+    return &entry;
+}
+
+v3::TResult getClassInfo(void*, int32_t index, v3::PClassInfo* info) {
+    if (startInfo(index, info) == nullptr) return v3::kInvalidArgument;
     copyField(info->name, vornout::kName);
     return v3::kResultOk;
 }
 
 v3::TResult getClassInfo2(void*, int32_t index, v3::PClassInfo2* info) {
-    if (info == nullptr || !validClass(index)) return v3::kInvalidArgument;
-    std::memset(info, 0, sizeof *info);
-    const ClassEntry& entry = kClasses[index];
-    std::memcpy(info->cid, entry.cid->bytes, sizeof info->cid);
-    info->cardinality = v3::PClassInfo::kManyInstances;
-    copyField(info->category, entry.category);
+    const ClassEntry* entry = startInfo(index, info);
+    if (entry == nullptr) return v3::kInvalidArgument;
     copyField(info->name, vornout::kName);
-    copyField(info->subCategories, entry.subCategories);
+    copyField(info->subCategories, entry->subCategories);
     copyField(info->vendor, vornout::kVendor);
     copyField(info->version, vornout::kVersion);
     copyField(info->sdkVersion, vornout::vst3::kSdkVersion);
@@ -101,17 +105,13 @@ v3::TResult getClassInfo2(void*, int32_t index, v3::PClassInfo2* info) {
 }
 
 v3::TResult getClassInfoUnicode(void*, int32_t index, v3::PClassInfoW* info) {
-    if (info == nullptr || !validClass(index)) return v3::kInvalidArgument;
-    std::memset(info, 0, sizeof *info);
-    const ClassEntry& entry = kClasses[index];
-    std::memcpy(info->cid, entry.cid->bytes, sizeof info->cid);
-    info->cardinality = v3::PClassInfo::kManyInstances;
-    copyField(info->category, entry.category);
-    vornout::vst3::copyText(info->name, v3::kClassNameSize, vornout::kName);
-    copyField(info->subCategories, entry.subCategories);
-    vornout::vst3::copyText(info->vendor, v3::kVendorSize, vornout::kVendor);
-    vornout::vst3::copyText(info->version, v3::kVersionSize, vornout::kVersion);
-    vornout::vst3::copyText(info->sdkVersion, v3::kVersionSize, vornout::vst3::kSdkVersion);
+    const ClassEntry* entry = startInfo(index, info);
+    if (entry == nullptr) return v3::kInvalidArgument;
+    v3::copyUtf16(info->name, v3::kClassNameSize, vornout::kName);
+    copyField(info->subCategories, entry->subCategories);
+    v3::copyUtf16(info->vendor, v3::kVendorSize, vornout::kVendor);
+    v3::copyUtf16(info->version, v3::kVersionSize, vornout::kVersion);
+    v3::copyUtf16(info->sdkVersion, v3::kVersionSize, vornout::vst3::kSdkVersion);
     return v3::kResultOk;
 }
 

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "effect/Definition.h"
+#include "interfaces/Vst3Text.h"
 #include "pluginhost/Vst3MemoryStream.h"
-#include "pluginhost/Vst3Text.h"
 #include "vsthost/Library.h"
 
 namespace vst3test {
@@ -91,7 +91,7 @@ vst3::ParamID Edition::idOf(const std::string& title) const {
     for (int32_t i = 0; i < count; ++i) {
         vst3::ParameterInfo info{};
         controller->vtbl->getParameterInfo(controller, i, &info);
-        if (pluginhost::fromUtf16(info.title, vst3::kString128Size) == title) return info.id;
+        if (vst3::fromUtf16(info.title, vst3::kString128Size) == title) return info.id;
     }
     ADD_FAILURE() << "no parameter '" << title << "'";
     return 0;
@@ -99,7 +99,7 @@ vst3::ParamID Edition::idOf(const std::string& title) const {
 
 double Edition::valueOf(const std::string& title, const char* text) const {
     vst3::String128 typed{};
-    pluginhost::copyUtf16(text, typed, vst3::kString128Size);
+    vst3::copyUtf16(typed, vst3::kString128Size, text);
     vst3::ParamValue value = -1.0;
     EXPECT_EQ(controller->vtbl->getParamValueByString(controller, idOf(title), typed, &value),
               vst3::kResultOk)

@@ -11,8 +11,8 @@
 
 #include "Vst3Edition.h"
 #include "effect/Definition.h"
+#include "interfaces/Vst3Text.h"
 #include "pluginhost/Vst3MemoryStream.h"
-#include "pluginhost/Vst3Text.h"
 
 namespace vst3test {
 namespace {
@@ -124,7 +124,7 @@ TEST(Vst3Programs, AListThatSetsTheValuesAndReportsThem) {
     for (int32_t p = 0; p < count; ++p) {
         vst3::String128 name{};
         ASSERT_EQ(units->vtbl->getProgramName(units, list.id, p, name), vst3::kResultOk);
-        EXPECT_EQ(pluginhost::fromUtf16(name, vst3::kString128Size), vornout::kProgramTable[p].name);
+        EXPECT_EQ(vst3::fromUtf16(name, vst3::kString128Size), vornout::kProgramTable[p].name);
     }
     vst3::String128 name{};
     EXPECT_EQ(units->vtbl->getProgramName(units, list.id, count, name), vst3::kInvalidArgument);

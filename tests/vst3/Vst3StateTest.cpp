@@ -88,7 +88,9 @@ TEST(Vst3State, StreamsThatAreNoStateAreRefused) {
           std::vector<uint8_t>(state.begin(), state.end() - 3)}) {
         const bool refused = !vst2.setChunk(bytes);
         EXPECT_EQ(vst3.setState(bytes), refused ? vst3::kResultFalse : vst3::kResultOk) << bytes.size();
-        if (!refused) ASSERT_EQ(vst3.setState(state), vst3::kResultOk);
+        if (!refused) {
+            ASSERT_EQ(vst3.setState(state), vst3::kResultOk);
+        }
     }
     EXPECT_TRUE(!vst2.setChunk(damaged)) << "one case the VST 2 edition refuses";
     EXPECT_EQ(vst3.component->vtbl->setState(vst3.component, nullptr), vst3::kInvalidArgument);

@@ -1,8 +1,8 @@
 #include "pluginhost/Vst3HostApplication.h"
 
+#include "interfaces/Vst3Text.h"
 #include "pluginhost/Vst3Message.h"
 #include "pluginhost/Vst3Object.h"
-#include "pluginhost/Vst3Text.h"
 
 namespace pluginhost {
 
@@ -18,7 +18,7 @@ vst3::TResult Vst3HostApplication::query(void* self, const vst3::TUID iid, void*
 
 vst3::TResult Vst3HostApplication::name(void*, vst3::String128 name) {
     if (name == nullptr) return vst3::kInvalidArgument;
-    copyUtf16("vornhost", name, vst3::kString128Size);
+    vst3::copyUtf16(name, vst3::kString128Size, "vornhost");
     return vst3::kResultOk;
 }
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "interfaces/Vst3Text.h"
 #include "pluginhost/LoadError.h"
 #include "pluginhost/Vst3Object.h"
-#include "pluginhost/Vst3Text.h"
 #include "vsthost/ElfCheck.h"
 
 namespace pluginhost {

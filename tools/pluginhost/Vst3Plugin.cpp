@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "interfaces/Vst3Text.h"
 #include "pluginhost/LoadError.h"
 #include "pluginhost/Vst3MemoryStream.h"
 #include "pluginhost/Vst3Object.h"
-#include "pluginhost/Vst3Text.h"
 
 namespace pluginhost {
 
@@ -139,8 +139,8 @@ void Vst3Plugin::findBuses() {
                 continue;
             const bool main = i == 0 && info.busType == vst3::kMain;
             const int channels = std::clamp(info.channelCount, 0, kMaxChannels);
-            buses_.push_back(
-                {direction == vst3::kInput, fromUtf16(info.name, vst3::kString128Size), channels, main});
+            buses_.push_back({direction == vst3::kInput, vst3::fromUtf16(info.name, vst3::kString128Size),
+                              channels, main});
             component_->vtbl->activateBus(component_, vst3::kAudio, direction, i, main ? 1 : 0);
             if (main) (direction == vst3::kInput ? inputChannels_ : outputChannels_) = channels;
         }
@@ -155,9 +155,9 @@ void Vst3Plugin::findParameters() {
         vst3::ParameterInfo info{};
         if (controller_->vtbl->getParameterInfo(controller_, i, &info) != vst3::kResultOk) continue;
         // Some plug-ins give a unit of spaces for none.
-        std::string units = fromUtf16(info.units, vst3::kString128Size);
+        std::string units = vst3::fromUtf16(info.units, vst3::kString128Size);
         if (units.find_first_not_of(' ') == std::string::npos) units.clear();
-        parameters_.push_back({info.id, fromUtf16(info.title, vst3::kString128Size), units, info.flags,
+        parameters_.push_back({info.id, vst3::fromUtf16(info.title, vst3::kString128Size), units, info.flags,
                                info.stepCount, info.unitId});
     }
     const auto program = std::find_if(parameters_.begin(), parameters_.end(), [](const Parameter& p) {
@@ -197,7 +197,7 @@ void Vst3Plugin::findProgramList() {
         for (int32_t program = 0; program < std::min(info.programCount, kMaxPrograms); ++program) {
             vst3::String128 name{};
             units->vtbl->getProgramName(units, list, program, name);
-            programs_.push_back(fromUtf16(name, vst3::kString128Size));
+            programs_.push_back(vst3::fromUtf16(name, vst3::kString128Size));
         }
         break;
     }
@@ -241,7 +241,7 @@ std::string Vst3Plugin::text(int index, vst3::ParamValue value) const {
         std::snprintf(number, sizeof number, "%g", value);
         return number;
     }
-    return fromUtf16(text, vst3::kString128Size);
+    return vst3::fromUtf16(text, vst3::kString128Size);
 }
 
 std::string Vst3Plugin::parameterDisplay(int index) const {
@@ -275,7 +275,7 @@ void Vst3Plugin::setNormalizedValue(int index, float value) {
 }
 
 bool Vst3Plugin::setValueText(int index, const std::string& text) {
-    std::u16string wide = toUtf16(text);
+    std::u16string wide = vst3::toUtf16(text);
     vst3::ParamValue value = 0.0;
     if (controller_->vtbl->getParamValueByString(controller_, parameters_[index].id, wide.data(), &value) !=
             vst3::kResultOk ||

@@ -1,8 +1,8 @@
-#include "pluginhost/Vst3Text.h"
+#include "interfaces/Vst3Text.h"
 
 #include <algorithm>
 
-namespace pluginhost {
+namespace vst3 {
 
 namespace {
 
@@ -35,7 +35,7 @@ bool isLow(char16_t c) {
 
 }  // namespace
 
-std::string fromUtf16(const vst3::TChar* text, size_t capacity) {
+std::string fromUtf16(const TChar* text, size_t capacity) {
     std::string out;
     for (size_t i = 0; i < capacity && text[i] != 0; ++i) {
         const char16_t c = text[i];
@@ -77,12 +77,13 @@ std::u16string toUtf16(const std::string& text) {
     return out;
 }
 
-void copyUtf16(const std::string& text, vst3::TChar* buffer, size_t capacity) {
-    if (capacity == 0) return;
+void copyUtf16(TChar* buffer, size_t capacity, const std::string& text) {
+    if (buffer == nullptr || capacity == 0) return;
     const std::u16string wide = toUtf16(text);
-    const size_t n = std::min(wide.size(), capacity - 1);
+    size_t n = std::min(wide.size(), capacity - 1);
+    if (n > 0 && n < wide.size() && isHigh(wide[n - 1])) --n;  // not half a character
     std::copy(wide.begin(), wide.begin() + static_cast<std::ptrdiff_t>(n), buffer);
     buffer[n] = 0;
 }
 
-}  // namespace pluginhost
+}  // namespace vst3

@@ -1,7 +1,10 @@
 // Flush-to-zero for the length of one block. Subnormal results cost hundreds of
 // cycles each on many processors, and decaying filter states produce them all the
-// time; flushed to zero they cost nothing and are inaudible. The host's mode is
-// its own, so only the flush bit is changed and the whole state is put back.
+// time; flushed to zero they cost nothing and are inaudible. ARM's flush mode
+// also reads subnormal inputs as zero; x86_64 needs a second bit for that
+// (denormals are zero), which it sets too, so that every architecture gives the
+// same results for the same input. The host's mode is its own, so only the
+// flush bits are changed and the whole state is put back.
 //
 // Every asm statement is volatile with a memory clobber so that no load or
 // store moves across it. Arithmetic kept in registers still can, so what must
@@ -14,7 +17,7 @@ namespace rux {
 
 #if defined(__x86_64__)
 using FloatControl = uint32_t;  // MXCSR, the mode of all float and double arithmetic
-constexpr FloatControl kFlushToZeroBit = FloatControl{1} << 15;  // FTZ
+constexpr FloatControl kFlushToZeroBits = FloatControl{1} << 15 | FloatControl{1} << 6;  // FTZ and DAZ
 
 inline FloatControl readFloatControl() {
     FloatControl value;
@@ -46,8 +49,8 @@ inline void restoreFloatState(const FloatState& state) {
 }
 
 #elif defined(__aarch64__)
-using FloatControl = uint64_t;                                   // FPCR
-constexpr FloatControl kFlushToZeroBit = FloatControl{1} << 24;  // FZ
+using FloatControl = uint64_t;                                    // FPCR
+constexpr FloatControl kFlushToZeroBits = FloatControl{1} << 24;  // FZ
 
 inline FloatControl readFloatControl() {
     FloatControl value;
@@ -60,8 +63,8 @@ inline void writeFloatControl(FloatControl value) {
 }
 
 #elif defined(__arm__) && defined(__ARM_PCS_VFP)
-using FloatControl = uint32_t;                                   // FPSCR
-constexpr FloatControl kFlushToZeroBit = FloatControl{1} << 24;  // FZ
+using FloatControl = uint32_t;                                    // FPSCR
+constexpr FloatControl kFlushToZeroBits = FloatControl{1} << 24;  // FZ
 
 inline FloatControl readFloatControl() {
     FloatControl value;
@@ -95,7 +98,7 @@ inline void restoreFloatState(const FloatState& state) {
 // every exit from the scope.
 class FloatModeGuard {
 public:
-    FloatModeGuard() : saved_(saveFloatState()) { writeFloatControl(saved_.control | kFlushToZeroBit); }
+    FloatModeGuard() : saved_(saveFloatState()) { writeFloatControl(saved_.control | kFlushToZeroBits); }
     ~FloatModeGuard() { restoreFloatState(saved_); }
     FloatModeGuard(const FloatModeGuard&) = delete;
     FloatModeGuard& operator=(const FloatModeGuard&) = delete;

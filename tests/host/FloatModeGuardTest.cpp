@@ -56,10 +56,10 @@ private:
 TEST_F(FloatModeTest, GuardFlushesInsideAndRestoresTheModeOutside) {
     ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
     const rux::FloatControl before = controlBits();
-    ASSERT_EQ(before & rux::kFlushToZeroBit, 0u);
+    ASSERT_EQ(before & rux::kFlushToZeroBits, 0u);
     {
         rux::FloatModeGuard guard;
-        EXPECT_EQ(controlBits(), before | rux::kFlushToZeroBit) << "only the flush bit changes";
+        EXPECT_EQ(controlBits(), before | rux::kFlushToZeroBits) << "only the flush bits change";
         multiplyThroughMemory();
         EXPECT_EQ(bitsOf(gProduct), 0u);
         std::fesetround(FE_TOWARDZERO);
@@ -82,7 +82,7 @@ TEST_F(FloatModeTest, ProcessRunsFlushedAndTheHostsModeSurvivesTheBlock) {
     plug.run(4);
     EXPECT_EQ(controlBits(), before);
     EXPECT_EQ(std::fegetround(), FE_DOWNWARD);
-    EXPECT_EQ(inside & kControlBits, before | rux::kFlushToZeroBit);
+    EXPECT_EQ(inside & kControlBits, before | rux::kFlushToZeroBits);
 }
 
 TEST_F(FloatModeTest, SubnormalWrittenByProcessIsFlushed) {

@@ -15,7 +15,9 @@ namespace fpcontrol {
 #if defined(__x86_64__)
 // DAZ, exception masks, rounding control, FTZ; bits 0-5 are status flags.
 constexpr uint64_t kModeBits = 0xFFC0;
-constexpr uint64_t kFlushToZero = 1u << 15;
+// FTZ and DAZ: results and inputs below the normal range count as zero, as
+// ARM's flush mode has them.
+constexpr uint64_t kFlushToZero = 1u << 15 | 1u << 6;
 
 inline uint64_t read() {
     return _mm_getcsr();
@@ -58,18 +60,21 @@ inline uint64_t modes() {
     return read() & kModeBits;
 }
 
-// Whether this processor, or whatever runs the test, flushes a result below the
-// normal range to zero in flush-to-zero mode. Valgrind, for one, ignores the mode.
+// Whether this processor, or whatever runs the test, flushes to zero in
+// flush-to-zero mode both a result below the normal range and such an input
+// whose product would be normal. Valgrind, for one, ignores the mode.
 inline bool flushToZeroHonoured() {
     const uint64_t saved = read();
     write(saved | kFlushToZero);
     volatile float tiny = 1e-38f;
     volatile float product = tiny * 0.25f;
+    volatile float subnormal = 1e-40f;
+    volatile float raised = subnormal * 1e10f;
     write(saved);
-    const float result = product;
-    uint32_t bits;
-    __builtin_memcpy(&bits, &result, sizeof bits);
-    return bits == 0;
+    const float results[2] = {product, raised};
+    uint32_t bits[2];
+    __builtin_memcpy(bits, results, sizeof bits);
+    return bits[0] == 0 && bits[1] == 0;
 }
 
 }  // namespace fpcontrol

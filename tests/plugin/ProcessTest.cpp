@@ -268,6 +268,29 @@ TEST(Process, ResultsBelowTheNormalRangeAreFlushedToZero) {
     }
 }
 
+// Inputs below the normal range count as zero, on every architecture: at
+// "Max Vorn" the chain's gains would raise those just below it into the normal
+// range, which ARM's flush mode never lets them reach.
+TEST(Process, InputsBelowTheNormalRangeCountAsZero) {
+    if (!fpcontrol::flushToZeroHonoured()) GTEST_SKIP() << "flush-to-zero is not emulated here";
+    Instance instance = open();
+    instance.setProgram(3);
+    Stereo silence(44100);
+    processed(instance, silence);  // every state settles at zero
+
+    const float subnormal[] = {1.1e-38f, -1.0e-38f, 5e-39f, -std::numeric_limits<float>::denorm_min()};
+    Stereo in(4096);
+    for (int32_t i = 0; i < in.frames(); ++i) {
+        in.left[i] = subnormal[i % 4];
+        in.right[i] = -subnormal[(i + 1) % 4];
+    }
+    const Stereo out = processed(instance, in);
+    for (int32_t i = 0; i < in.frames(); ++i) {
+        ASSERT_EQ(bitsOf(out.left[i]) & 0x7FFFFFFFu, 0u) << i << ": " << out.left[i];
+        ASSERT_EQ(bitsOf(out.right[i]) & 0x7FFFFFFFu, 0u) << i << ": " << out.right[i];
+    }
+}
+
 TEST(Process, CallersFloatingPointModeSurvivesABlock) {
     const int roundings[] = {FE_TONEAREST, FE_TOWARDZERO, FE_UPWARD, FE_DOWNWARD};
     const uint64_t original = fpcontrol::read();

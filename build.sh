@@ -20,8 +20,10 @@ machine_arch=${VORNOUT_MACHINE_ARCH:-$(dpkg --print-architecture)}
 
 # Per machine: its folder under build/, its native presets (with tests and benchmarks, demo,
 # bench), the cross builds Debian 12 has compilers for there (preset:architecture:compiler), and
-# the sanitized builds Debian's clang 14 has runtimes for there (the thread sanitizer's for the
-# 64-bit architectures only).
+# the sanitized builds Debian's clang 14 runs there: the address sanitizer with the fuzz targets
+# and the thread sanitizer on the 64-bit architectures; on armhf, where the address sanitizer and
+# libFuzzer abort at start-up (a check in their stack unwinder, even for an empty program), the
+# undefined-behaviour sanitizer alone.
 case "$machine_arch" in
   amd64)
     native=x86_64 native_preset=x86_64 demo_preset=demo bench_preset=bench
@@ -36,10 +38,11 @@ case "$machine_arch" in
   armhf)
     native=armhf native_preset=armhf-native demo_preset=demo-armhf bench_preset=bench-armhf
     crosses=()
-    sanitized_presets=(asan)
+    sanitized_presets=(ubsan)
     test_skips=("the aarch64 and x86_64 cross builds: Debian 12 has no cross compilers for them on armhf"
+      "the asan build and the fuzz targets: clang 14's address sanitizer and libFuzzer abort at start-up on armhf"
       "the tsan build: Debian's clang 14 has no thread sanitizer for armhf"
-      "the NEON lanes in the asan build: clang 14 builds NEON only for whole files (armhf-native tests them)")
+      "the NEON lanes in the ubsan build: clang 14 builds NEON only for whole files (armhf-native tests them)")
     ;;
   *)
     echo "$0: builds on amd64, arm64 and armhf Debian machines, not on '$machine_arch'" >&2
@@ -161,9 +164,11 @@ case "${1:-}" in
     check_format
     for skip in "${test_skips[@]}"; do log "skipping $skip"; done
     for preset in "$native_preset" "${cross_presets[@]}" "${sanitized_presets[@]}"; do build "$preset"; done
-    test_preset asan
-    cat build/asan/tests/fuzz/*.summary
-    for preset in "${sanitized_presets[@]:1}" "$native_preset" "${cross_presets[@]}"; do test_preset "$preset"; done
+    for preset in "${sanitized_presets[@]}" "$native_preset" "${cross_presets[@]}"; do
+      test_preset "$preset"
+      # What each fuzz target found, where a build has them.
+      if compgen -G "build/$preset/tests/fuzz/*.summary" >/dev/null; then cat "build/$preset"/tests/fuzz/*.summary; fi
+    done
     ;;
   demo)
     install_packages "${DEMO_PACKAGES[@]}"

@@ -26,7 +26,7 @@ field() { sed -n "s/^$1: \{0,1\}//p" <<<"$plan"; }
 presets=(
   "amd64|test|x86_64|x86_64 aarch64 armhf asan tsan|asan tsan x86_64 aarch64 armhf|"
   "arm64|test|aarch64|aarch64-native armhf x86_64-cross asan tsan|asan tsan aarch64-native armhf x86_64-cross|"
-  "armhf|test|armhf|armhf-native asan|asan armhf-native|the aarch64 and x86_64 cross builds: Debian 12 has no cross compilers for them on armhf;the tsan build: Debian's clang 14 has no thread sanitizer for armhf;the NEON lanes in the asan build: clang 14 builds NEON only for whole files (armhf-native tests them)"
+  "armhf|test|armhf|armhf-native ubsan|ubsan armhf-native|the aarch64 and x86_64 cross builds: Debian 12 has no cross compilers for them on armhf;the asan build and the fuzz targets: clang 14's address sanitizer and libFuzzer abort at start-up on armhf;the tsan build: Debian's clang 14 has no thread sanitizer for armhf;the NEON lanes in the ubsan build: clang 14 builds NEON only for whole files (armhf-native tests them)"
   "amd64|demo|x86_64|demo||"
   "arm64|demo|aarch64|demo-aarch64||"
   "armhf|demo|armhf|demo-armhf||"

@@ -23,6 +23,10 @@ trap 'rm -rf "$tmp"' EXIT
 export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data"
 export LC_ALL=C LANGUAGE=C
 mkdir -p "$HOME"
+# Ardour reads every LV2 bundle installed as it starts, seconds with large
+# collections; an empty LV2_PATH leaves it none (the LV2 test sets its own).
+export LV2_PATH="$tmp/lv2"
+mkdir -p "$LV2_PATH"
 
 fail() {
   echo "FAILED: $*"

@@ -196,27 +196,32 @@ void runAudio(Component& c, const Channels& in, const Channels& out, uint32_t fi
     c.bypass_.run(*c.plugin_, inputs, outputs, frames);
 }
 
-// Tells the host the values a program set, at the frame it took effect, as
-// changes the processor made: the host passes them on to its controller and
+// Tells the host a value the processor set itself, at the frame it took
+// effect, as a change it made: the host passes it on to its controller and
 // its automation. (Calling the host from here is what it must never see.)
-void reportProgramValues(Component& c, v3::IParameterChanges* changes, int32_t offset) {
+void report(Component& c, v3::IParameterChanges* changes, int index, int32_t offset) {
     if (changes == nullptr || changes->vtbl == nullptr) return;
-    for (int index = 0; index < c.plugin_->numParams(); ++index) {
-        const v3::ParamID id = c.ids_.idOf(index);
-        int32_t queueIndex = 0;
-        v3::IParamValueQueue* queue = changes->vtbl->addParameterData(changes, &id, &queueIndex);
-        if (queue == nullptr || queue->vtbl == nullptr) continue;
-        int32_t pointIndex = 0;
-        queue->vtbl->addPoint(queue, offset, c.plugin_->getParameterNormalized(index), &pointIndex);
-    }
+    const v3::ParamID id = c.ids_.idOf(index);
+    int32_t queueIndex = 0;
+    v3::IParamValueQueue* queue = changes->vtbl->addParameterData(changes, &id, &queueIndex);
+    if (queue == nullptr || queue->vtbl == nullptr) return;
+    int32_t pointIndex = 0;
+    queue->vtbl->addPoint(queue, offset, c.plugin_->getParameterNormalized(index), &pointIndex);
 }
 
-void applyChange(Component& c, const ChangePoint& point, int32_t offset, v3::ProcessData& data) {
+// A program's values are reported where it takes effect. A value the host
+// sends after it in the same block, at its frame or later, is reported too:
+// the last value reported is then the one played, for hosts that take the
+// reported values for their own (Ardour does, and would otherwise show and
+// save the program's).
+void applyChange(Component& c, const ChangePoint& point, int32_t offset, v3::ProcessData& data,
+                 bool& programInBlock) {
     if (std::isnan(point.value)) return;
     const ParamTarget target = c.ids_.targetOf(point.id);
     switch (target.kind) {
         case ParamTarget::kParam:
             c.plugin_->setParameterNormalized(target.index, static_cast<float>(point.value));
+            if (programInBlock) report(c, data.outputParameterChanges, target.index, offset);
             break;
         case ParamTarget::kBypass:
             c.bypassed_ = point.value >= 0.5;
@@ -227,7 +232,9 @@ void applyChange(Component& c, const ChangePoint& point, int32_t offset, v3::Pro
             if (last < 0) break;
             c.plugin_->setProgram(
                 static_cast<int32_t>(std::lround(std::clamp(point.value, 0.0, 1.0) * last)));
-            reportProgramValues(c, data.outputParameterChanges, offset);
+            for (int index = 0; index < c.plugin_->numParams(); ++index)
+                report(c, data.outputParameterChanges, index, offset);
+            programInBlock = true;
             break;
         }
         case ParamTarget::kNone:
@@ -254,9 +261,10 @@ v3::TResult process(void* face, v3::ProcessData* data) {
         ChangePoints points(data->inputParameterChanges);
         ChangePoint point{};
         bool pending = points.next(point);
+        bool programInBlock = false;
         if (c->starting_) {
             for (; pending && point.offset == 0; pending = points.next(point))
-                applyChange(*c, point, 0, *data);
+                applyChange(*c, point, 0, *data, programInBlock);
             c->plugin_->reset();
             c->bypass_.jumpTo(!c->bypassed_);
             c->starting_ = false;
@@ -266,7 +274,7 @@ v3::TResult process(void* face, v3::ProcessData* data) {
             const uint32_t at = std::clamp(static_cast<uint32_t>(point.offset), done, frames);
             runAudio(*c, in, out, done, at - done);
             done = at;
-            applyChange(*c, point, static_cast<int32_t>(at), *data);
+            applyChange(*c, point, static_cast<int32_t>(at), *data, programInBlock);
         }
         runAudio(*c, in, out, done, frames - done);
     } catch (...) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Vst3Edition.h"
@@ -154,6 +155,52 @@ TEST(Vst3Programs, AListThatSetsTheValuesAndReportsThem) {
         EXPECT_EQ(points[0].first, 1200) << name;
         EXPECT_EQ(static_cast<float>(points[0].second), vst2.getParameter(i)) << name;
     }
+}
+
+// A host may send values of its own in a program's block, at the program's
+// frame or later: they apply after it, and the processor reports them after
+// the program's values, so that the last value reported for a parameter is
+// the one it plays. A host that takes reported values for its own (Ardour
+// does) would otherwise show, and save, the program's.
+TEST(Vst3Programs, ValuesSentAfterAProgramInItsBlockAreReportedLast) {
+    const int32_t maxVorn = 3;
+    const int32_t count = static_cast<int32_t>(std::size(vornout::kProgramTable));
+    const int vorn = vornout::paramIndex("vorn"), vol = vornout::paramIndex("vol");
+    constexpr int32_t kFrames = 3000, kProgramAt = 1200, kVolumeAt = 2000;
+    const Stereo signal = testSignal(kFrames);
+    Stereo vst2In = signal, vst3In = signal, vst2Out(kFrames), vst3Out(kFrames);
+    Edition vst3;
+    const double vorn80 = vst3.valueOf(paramName("vorn"), "80");
+    const double volDown = vst3.valueOf(paramName("vol"), "-12");
+
+    const vsthost::Instance vst2 = vst2At({}, kFrames);
+    vst2Block(vst2, vst2In, vst2Out, 0, kProgramAt);
+    vst2.setProgram(maxVorn);
+    vst2.setParameter(vorn, static_cast<float>(vorn80));
+    vst2Block(vst2, vst2In, vst2Out, kProgramAt, kVolumeAt - kProgramAt);
+    vst2.setParameter(vol, static_cast<float>(volDown));
+    vst2Block(vst2, vst2In, vst2Out, kVolumeAt, kFrames - kVolumeAt);
+
+    vst3.start(kFrames);
+    Vst3ParameterChanges changes, reported;
+    changes.add(vst3.idOf("Program"), kProgramAt, static_cast<double>(maxVorn) / (count - 1));
+    changes.add(vst3.idOf(paramName("vorn")), kProgramAt, vorn80);
+    changes.add(vst3.idOf(paramName("vol")), kVolumeAt, volDown);
+    ASSERT_EQ(vst3.process(vst3In, vst3Out, 0, kFrames, &changes, &reported), vst3::kResultOk);
+    EXPECT_TRUE(sameBits(vst2Out, vst3Out)) << largestDifference(vst2Out, vst3Out);
+
+    // Vorn: the host's value replaces the program's at the same frame. Volume:
+    // the program's value at its frame, then the host's at its own.
+    using Points = std::vector<std::pair<int32_t, float>>;
+    const auto reportedOf = [&](int index) {
+        Points points;
+        for (const auto& [frame, value] : reported.points(vst3.idOf(vornout::kParamTable[index].name)))
+            points.emplace_back(frame, static_cast<float>(value));
+        return points;
+    };
+    EXPECT_EQ(reportedOf(vorn), (Points{{kProgramAt, vst2.getParameter(vorn)}}));
+    const float programVolume = static_cast<float>(vst3.valueOf(paramName("vol"), "0"));
+    EXPECT_EQ(reportedOf(vol), (Points{{kProgramAt, programVolume}, {kVolumeAt, vst2.getParameter(vol)}}));
 }
 
 }  // namespace

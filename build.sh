@@ -52,6 +52,10 @@ BENCH_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libbenchmark-dev valgrind lil
   zam-plugins dpf-plugins-vst lsp-plugins-vst lsp-plugins-lv2)
 TEST_PACKAGES=("${BENCH_PACKAGES[@]}" gnuplot-nox clang-format locales ardour sordi dpf-source qtractor
   clang-14 libclang-rt-14-dev llvm-14)
+# The programs that run the LV2 edition outside a DAW (tests/paths): GStreamer's LV2 element and the
+# elements of its pipeline, ecasound.
+TEST_PACKAGES+=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+  ecasound)
 
 # The cross builds, with the compilers and the target's libraries they link. They build after the
 # native build: their cross_renders test compares with its renders.

@@ -72,7 +72,8 @@ expected="cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-d
   valgrind lilv-utils zam-plugins dpf-plugins-vst lsp-plugins-vst lsp-plugins-lv2 gnuplot-nox clang-format locales ardour
   g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user libsndfile1-dev:arm64 libebur128-dev:arm64
   liblilv-dev:arm64 libsndfile1-dev:armhf libebur128-dev:armhf liblilv-dev:armhf sordi dpf-source qtractor
-  clang-14 libclang-rt-14-dev llvm-14"
+  clang-14 libclang-rt-14-dev llvm-14 gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-bad ecasound"
 [ "$(field packages | tr ' ' '\n' | sort)" = "$(tr -s ' \n' '\n' <<<"$expected" | sed '/^$/d' | sort)" ] ||
   fail "packages '$(field packages)'"
 

@@ -53,9 +53,10 @@ BENCH_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libbenchmark-dev valgrind lil
 TEST_PACKAGES=("${BENCH_PACKAGES[@]}" gnuplot-nox clang-format locales ardour sordi dpf-source qtractor
   clang-14 libclang-rt-14-dev llvm-14)
 # The programs that run the LV2 edition outside a DAW (tests/paths): GStreamer's LV2 element and the
-# elements of its pipeline, ecasound.
+# elements of its pipeline, ecasound, PipeWire with WirePlumber in a D-Bus session of their own, jalv
+# on a JACK server.
 TEST_PACKAGES+=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
-  ecasound)
+  ecasound pipewire wireplumber dbus-daemon jackd2 jalv)
 
 # The cross builds, with the compilers and the target's libraries they link. They build after the
 # native build: their cross_renders test compares with its renders.

@@ -2,15 +2,18 @@
 // files, beside vornhost: a test signal of two sines, a recording lined up
 // with a rendering, and the steady level of each channel.
 //
-//   path_audio sines OUT SECONDS LEFT_HZ RIGHT_HZ DBFS
-//       a 48 kHz stereo float file: a sine of LEFT_HZ on the left and one of
-//       RIGHT_HZ on the right, both peaking at DBFS, with 10 ms fades
+//   path_audio sines OUT SILENCE_SECONDS SECONDS LEFT_HZ RIGHT_HZ DBFS
+//       a 48 kHz stereo float file: SILENCE_SECONDS of silence, then for
+//       SECONDS a sine of LEFT_HZ on the left and one of RIGHT_HZ on the
+//       right, both peaking at DBFS, with 10 ms fades
 //   path_audio excerpt IN OUT SECONDS SILENCE_SECONDS
 //       IN's first SECONDS, then SILENCE_SECONDS of silence, as float samples
 //   path_audio aligned EXPECTED RECORDED MAX_MISSING
-//       lines RECORDED up with EXPECTED by their first sounding frame and
-//       compares them from there, sample for sample; RECORDED may lack at most
-//       MAX_MISSING of EXPECTED's last frames. Exit 0 when identical.
+//       lines RECORDED up with EXPECTED by the first frame of each above
+//       -40 dBFS (what came before, such as the fading tail of an earlier
+//       sound, does not count) and compares EXPECTED with RECORDED from there,
+//       sample for sample; RECORDED may lack at most MAX_MISSING of
+//       EXPECTED's last frames. Exit 0 when identical.
 //   path_audio levels EXPECTED RECORDED TOLERANCE_DB
 //       each channel's RMS over the steady part of each file (the sounding
 //       part, less a quarter second at either end); exit 0 when every channel
@@ -33,6 +36,8 @@ constexpr int kRate = 48000;
 constexpr int kChannels = 2;
 // Below this a sample is silence to the level measure (-60 dBFS).
 constexpr float kSoundingLevel = 0.001f;
+// The level that lines a recording up with a file (-40 dBFS).
+constexpr float kAlignLevel = 0.01f;
 
 struct Audio {
     int rate = 0;
@@ -88,21 +93,23 @@ double duration(const char* text) {
     return value;
 }
 
-int sines(const std::string& path, double seconds, double leftHz, double rightHz, double dbfs) {
+int sines(const std::string& path, double silence, double seconds, double leftHz, double rightHz,
+          double dbfs) {
+    const size_t lead = static_cast<size_t>(std::llround(silence * kRate));
     const size_t frames = static_cast<size_t>(std::llround(seconds * kRate));
     const size_t fade = kRate / 100;
     const double peak = std::pow(10.0, dbfs / 20.0);
     const double hz[kChannels] = {leftHz, rightHz};
-    std::vector<float> samples(frames * kChannels);
+    std::vector<float> samples((lead + frames) * kChannels, 0.0f);
     for (size_t f = 0; f < frames; ++f) {
         const size_t edge = std::min(f, frames - 1 - f);
         const double ramp = edge < fade ? 0.5 - 0.5 * std::cos(M_PI * static_cast<double>(edge) / fade) : 1.0;
         for (int c = 0; c < kChannels; ++c)
-            samples[f * kChannels + c] = static_cast<float>(
+            samples[(lead + f) * kChannels + c] = static_cast<float>(
                 peak * ramp * std::sin(2.0 * M_PI * hz[c] * static_cast<double>(f) / kRate));
     }
     vornhost::AudioWriter writer(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, kRate, kChannels);
-    writer.write(samples.data(), frames);
+    writer.write(samples.data(), lead + frames);
     writer.commit();
     return 0;
 }
@@ -119,15 +126,15 @@ int excerpt(const Audio& in, const std::string& path, double seconds, double sil
 
 int aligned(const Audio& expected, const Audio& recorded, size_t maxMissing) {
     if (!sameShape(expected, recorded)) return 2;
-    const size_t expectedStart = firstAbove(expected, 0.0f);
-    const size_t recordedStart = firstAbove(recorded, 0.0f);
+    const size_t expectedStart = firstAbove(expected, kAlignLevel);
+    const size_t recordedStart = firstAbove(recorded, kAlignLevel);
     if (expectedStart == expected.frames() || recordedStart == recorded.frames()) {
-        std::printf("no sound in %s\n",
+        std::printf("nothing above -40 dBFS in %s\n",
                     expectedStart == expected.frames() ? "the expected file" : "the recording");
         return 1;
     }
     if (recordedStart < expectedStart) {
-        std::printf("the recording sounds %zu frames before the expected file starts\n",
+        std::printf("the recording reaches -40 dBFS %zu frames before the expected file starts\n",
                     expectedStart - recordedStart);
         return 1;
     }
@@ -191,8 +198,9 @@ int levels(const Audio& expected, const Audio& recorded, double toleranceDb) {
 
 int run(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "sines" && argc == 7)
-        return sines(argv[2], duration(argv[3]), number(argv[4]), number(argv[5]), number(argv[6]));
+    if (command == "sines" && argc == 8)
+        return sines(argv[2], duration(argv[3]), duration(argv[4]), number(argv[5]), number(argv[6]),
+                     number(argv[7]));
     if (command == "excerpt" && argc == 6)
         return excerpt(load(argv[2]), argv[3], duration(argv[4]), duration(argv[5]));
     if (command == "aligned" && argc == 5) {
@@ -203,7 +211,7 @@ int run(int argc, char** argv) {
     }
     if (command == "levels" && argc == 5) return levels(load(argv[2]), load(argv[3]), number(argv[4]));
     std::fprintf(stderr,
-                 "usage: path_audio sines OUT SECONDS LEFT_HZ RIGHT_HZ DBFS\n"
+                 "usage: path_audio sines OUT SILENCE_SECONDS SECONDS LEFT_HZ RIGHT_HZ DBFS\n"
                  "       path_audio excerpt IN OUT SECONDS SILENCE_SECONDS\n"
                  "       path_audio aligned EXPECTED RECORDED MAX_MISSING\n"
                  "       path_audio levels EXPECTED RECORDED TOLERANCE_DB\n");

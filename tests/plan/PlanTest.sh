@@ -73,7 +73,7 @@ expected="cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-d
   g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user libsndfile1-dev:arm64 libebur128-dev:arm64
   liblilv-dev:arm64 libsndfile1-dev:armhf libebur128-dev:armhf liblilv-dev:armhf sordi dpf-source qtractor
   clang-14 libclang-rt-14-dev llvm-14 gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  gstreamer1.0-plugins-bad ecasound"
+  gstreamer1.0-plugins-bad ecasound pipewire wireplumber dbus-daemon jackd2 jalv"
 [ "$(field packages | tr ' ' '\n' | sort)" = "$(tr -s ' \n' '\n' <<<"$expected" | sed '/^$/d' | sort)" ] ||
   fail "packages '$(field packages)'"
 

@@ -49,7 +49,7 @@ packages=(
   "armhf|test|g++ clang-14 libclang-rt-14-dev valgrind libgtest-dev|g++-* *:* qemu-user"
   "arm64|demo|cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-dev|g++-* *:* clang* llvm* valgrind qemu-user zam-plugins libgtest-dev"
   "armhf|demo|cmake g++ liblilv-dev|g++-* *:* clang* valgrind qemu-user"
-  "arm64|bench|libbenchmark-dev valgrind lilv-utils zam-plugins lsp-plugins-lv2|g++-* *:* clang* qemu-user"
+  "arm64|bench|libbenchmark-dev valgrind lilv-utils zam-plugins lsp-plugins-lv2 jackd2 jalv ecasound|g++-* *:* clang* qemu-user"
 )
 for row in "${packages[@]}"; do
   IFS='|' read -r machine command wanted unwanted <<<"$row"

@@ -25,10 +25,10 @@ for program in jackd jack_wait jack_connect jack_cpu_load jalv ecasound; do
     exit 1
   }
 done
-[ -x "$vornhost" ] && [ -f "$bundle/manifest.ttl" ] || {
+if [ ! -x "$vornhost" ] || [ ! -f "$bundle/manifest.ttl" ]; then
   echo "jackbench.sh: no vornhost or LV2 bundle in $build: build it first" >&2
   exit 1
-}
+fi
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || {
   echo "jackbench.sh: SECONDS is a whole number of seconds, not '$seconds'" >&2
   exit 2

@@ -12,6 +12,7 @@
 # (Debian packages pipewire, pipewire-bin), wireplumber or dbus-run-session
 # (dbus-daemon).
 # Usage: PipeWireSink.sh <vornhost> <vornout.lv2> <path_audio> <vornout-sink.conf>
+# shellcheck disable=SC2317 # the functions in the session run through wait_for, retry and the trap
 set -euo pipefail
 vornhost=$1
 bundle=$(realpath "$2")
@@ -112,8 +113,7 @@ if [ -n "${VORNOUT_PIPEWIRE_TEST:-}" ]; then
   # and the recording loses a stretch. Such an attempt is shown and made
   # again, twice at most, after a second for the chain's tail to die away.
   retry() {
-    local attempt
-    for attempt in 1 2 3; do
+    for _ in 1 2 3; do
       "$@" && return 0
       sleep 1
     done

@@ -53,8 +53,15 @@ esac
 DEMO_PACKAGES=(cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-dev)
 BENCH_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libbenchmark-dev valgrind lilv-utils
   zam-plugins dpf-plugins-vst lsp-plugins-vst lsp-plugins-lv2)
+# The LV2 edition live on JACK (bench/jackbench.sh, tests/paths): jalv on a JACK server, ecasound playing
+# and recording.
+BENCH_PACKAGES+=(jackd2 jalv ecasound)
 TEST_PACKAGES=("${BENCH_PACKAGES[@]}" gnuplot-nox clang-format locales ardour sordi dpf-source qtractor
   clang-14 libclang-rt-14-dev llvm-14)
+# The other programs that run the LV2 edition outside a DAW (tests/paths): GStreamer's LV2 element and the
+# elements of its pipeline, PipeWire with WirePlumber in a D-Bus session of their own.
+TEST_PACKAGES+=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+  pipewire wireplumber dbus-daemon)
 
 # The cross builds, with the compilers and the target's libraries they link. They build after the
 # native build: their cross_renders test compares with its renders.
@@ -198,6 +205,8 @@ case "${1:-}" in
     log "timing the LV2 edition beside the VST 2 library and an LV2 peer"
     "build/$native/bench/editions_bench"
     bench/lv2bench.sh "build/$native"
+    log "running the LV2 edition live on JACK, and the same graph without it"
+    bench/jackbench.sh "build/$native"
     ;;
   plan) plan "${2:-}" ;;
   *) usage ;;

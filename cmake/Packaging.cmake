@@ -1,7 +1,8 @@
 # Debian packages for the target architecture: `cpack -G DEB` in a build
 # directory leaves two there. vornout_<version>_<arch>.deb holds the plug-ins,
 # the VST 2 library in /usr/lib/vst and the LV2 bundle in
-# /usr/lib/lv2/vornout.lv2, where hosts look, and needs only the C library, so
+# /usr/lib/lv2/vornout.lv2, where hosts look, and an example PipeWire
+# configuration in /usr/share/doc/vornout/examples, and needs only the C library, so
 # that installing it on a board pulls in nothing else.
 # vornhost_<version>_<arch>.deb holds the offline host in /usr/bin, with the
 # audio-file libraries it needs.
@@ -50,7 +51,9 @@ One control, Vorn, makes a stereo signal louder and denser: two peaking
 boosts, a soft clipper, a DC blocker and a low-pass, blended with the dry
 signal. The VST 2 plug-in goes to /usr/lib/vst, the VST 3 plug-in to
 /usr/lib/vst3, the LV2 plug-in to /usr/lib/lv2 and the CLAP plug-in to
-/usr/lib/clap, where Linux hosts find them.
+/usr/lib/clap, where Linux hosts find them. An example PipeWire configuration
+in /usr/share/doc/vornout/examples puts the LV2 plug-in on an output device of
+its own.
 Runs on ${vornout_processors}. The plug-ins need glibc
 ${vornout_plugins_glibc} or later and nothing else.")
 

@@ -138,11 +138,16 @@ bool writePlugin(FILE* f, const char* minor, const char* micro) {
                      decimal(row.minValue).c_str(), decimal(row.maxValue).c_str(),
                      unit.empty() ? "" : " ;\n        units:unit ", unit.c_str());
     }
+    // The bypass switch is an integer, 0 or 1, as lv2core gives lv2:enabled
+    // (xsd:int: above 0 processing, at or below 0 bypassed), not lv2:toggled:
+    // some hosts (GStreamer 1.22) start every toggled port off whatever its
+    // default, which would bypass the effect there; hosts find the switch by
+    // its designation.
     std::fprintf(f,
                  "    [\n        a lv2:InputPort , lv2:ControlPort ;\n        lv2:index %u ;\n"
                  "        lv2:symbol \"%s\" ;\n        lv2:name \"Enabled\" ;\n        lv2:default 1 ;\n"
                  "        lv2:minimum 0 ;\n        lv2:maximum 1 ;\n        lv2:designation lv2:enabled ;\n"
-                 "        lv2:portProperty lv2:toggled\n    ] .\n",
+                 "        lv2:portProperty lv2:integer\n    ] .\n",
                  static_cast<unsigned>(kEnabledPort), kEnabledSymbol);
     return true;
 }

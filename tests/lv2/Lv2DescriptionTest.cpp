@@ -101,7 +101,10 @@ TEST_F(Lv2DescriptionTest, ControlPortsFollowTheParameterTable) {
 
     const uint32_t enabled = bundle_.port("enabled");
     EXPECT_EQ(portValue(enabled, LV2_CORE__designation), LV2_CORE__enabled);
-    EXPECT_TRUE(lilv_port_has_property(bundle_.plugin(), port(enabled), bundle_.uri(LV2_CORE__toggled)));
+    // An integer, not a toggle: hosts that start toggled ports off whatever
+    // their default (GStreamer) would otherwise bypass the effect.
+    EXPECT_TRUE(lilv_port_has_property(bundle_.plugin(), port(enabled), bundle_.uri(LV2_CORE__integer)));
+    EXPECT_FALSE(lilv_port_has_property(bundle_.plugin(), port(enabled), bundle_.uri(LV2_CORE__toggled)));
     EXPECT_EQ(fallback[enabled], 1.0f);
     EXPECT_EQ(minimum[enabled], 0.0f);
     EXPECT_EQ(maximum[enabled], 1.0f);

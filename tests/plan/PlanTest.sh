@@ -49,7 +49,7 @@ packages=(
   "armhf|test|g++ clang-14 libclang-rt-14-dev valgrind libgtest-dev|g++-* *:* qemu-user"
   "arm64|demo|cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-dev|g++-* *:* clang* llvm* valgrind qemu-user zam-plugins libgtest-dev"
   "armhf|demo|cmake g++ liblilv-dev|g++-* *:* clang* valgrind qemu-user"
-  "arm64|bench|libbenchmark-dev valgrind lilv-utils zam-plugins lsp-plugins-lv2|g++-* *:* clang* qemu-user"
+  "arm64|bench|libbenchmark-dev valgrind lilv-utils zam-plugins lsp-plugins-lv2 jackd2 jalv ecasound|g++-* *:* clang* qemu-user"
 )
 for row in "${packages[@]}"; do
   IFS='|' read -r machine command wanted unwanted <<<"$row"
@@ -72,7 +72,8 @@ expected="cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-d
   valgrind lilv-utils zam-plugins dpf-plugins-vst lsp-plugins-vst lsp-plugins-lv2 gnuplot-nox clang-format locales ardour
   g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user libsndfile1-dev:arm64 libebur128-dev:arm64
   liblilv-dev:arm64 libsndfile1-dev:armhf libebur128-dev:armhf liblilv-dev:armhf sordi dpf-source qtractor
-  clang-14 libclang-rt-14-dev llvm-14"
+  clang-14 libclang-rt-14-dev llvm-14 gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-bad ecasound pipewire wireplumber dbus-daemon jackd2 jalv"
 [ "$(field packages | tr ' ' '\n' | sort)" = "$(tr -s ' \n' '\n' <<<"$expected" | sed '/^$/d' | sort)" ] ||
   fail "packages '$(field packages)'"
 

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# ecasound renders a file through the LV2 edition in a batch command, as a
+# script would: ecasound -x -f:f32_le -i IN -o OUT -elv2:URI,VOLUME,VORN,ENABLED
+# must write vornhost's rendering at the same settings, to the bit, and the
+# input itself with the bypass (ENABLED 0). ecasound sets every control not
+# given to 0, the bypass included, so the command gives all three; without
+# -f:f32_le it writes 16-bit samples, within one 16-bit step of vornhost's
+# rendering. Each output is written over a longer file (-x truncates it).
+# Skipped (77) without ecasound (Debian package ecasound).
+# Usage: EcasoundRender.sh <vornhost> <vornout.lv2>
+set -euo pipefail
+vornhost=$1
+bundle=$(realpath "$2")
+uri=https://tamberlyn.example/plugins/vornout
+
+if ! command -v ecasound >/dev/null; then
+  echo "skipped: no ecasound (Debian package ecasound)"
+  exit 77
+fi
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+# ecasound keeps its settings under HOME; only our bundle for lilv to find.
+export HOME="$tmp/home" LV2_PATH="${bundle%/*}"
+mkdir -p "$HOME"
+
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+# The test signal: vornhost's 10 s groove, stereo 32-bit float at 48 kHz; and
+# a longer file for each output to replace.
+"$vornhost" demo "$bundle" "$tmp/signal" --param Vorn --values 0 >/dev/null
+in="$tmp/signal/demo-input.wav"
+"$vornhost" render "$bundle" "$in" "$tmp/longer.wav" --tail 2 >/dev/null
+
+# ecasound's format option | -elv2 controls (vol, vorn, enabled) | vornhost's settings for the same sound
+# ("input": the bypass passes the input) | largest difference allowed
+renders=(
+  "-f:f32_le|0,80,1|--param Vorn=80|0"
+  "-f:f32_le|-2.5,100,1|--param Vorn=100 --param Volume=-2.5|0"
+  "-f:f32_le|0,80,0|input|0"
+  "|0,80,1|--param Vorn=80|0.0000306"
+)
+for row in "${renders[@]}"; do
+  IFS='|' read -r format controls reference tolerance <<<"$row"
+  out="$tmp/ecasound.wav"
+  cp "$tmp/longer.wav" "$out"
+  ecasound -q -x ${format:+"$format"} -i "$in" -o "$out" "-elv2:$uri,$controls" >"$tmp/ecasound.log" 2>&1 || {
+    cat "$tmp/ecasound.log"
+    fail "ecasound failed with ${format:-no format} and -elv2:$uri,$controls"
+  }
+  if [ "$reference" = input ]; then
+    expected="$in"
+  else
+    read -r -a params <<<"$reference"
+    expected="$tmp/expected.wav"
+    "$vornhost" render "$bundle" "$in" "$expected" "${params[@]}" --force >/dev/null
+    if "$vornhost" compare "$in" "$expected" >/dev/null; then fail "vornhost's rendering with $reference is the input"; fi
+  fi
+  echo "ecasound ${format:-(16-bit output)} -elv2:...,$controls:"
+  "$vornhost" compare "$expected" "$out" --tolerance "$tolerance" ||
+    fail "ecasound's rendering with ${format:-no format} and $controls is not vornhost's ($reference)"
+done

@@ -35,25 +35,9 @@ fi
 }
 
 tmp=$(mktemp -d)
-started=()
-# stop PID: asked to end, then made to after 5 s.
-stop() {
-  local tries
-  kill "$1" 2>/dev/null || return 0
-  for ((tries = 0; tries < 50; tries++)); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$1" 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
-}
-# The clients before the server.
-stop_all() {
-  local i
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do stop "${started[i]}"; done
-  started=()
-}
-trap 'exec 3>&-; stop_all; rm -rf "$tmp"' EXIT
+# shellcheck source=tests/paths/Processes.sh
+. "$(dirname "$0")/../tests/paths/Processes.sh"
+trap 'exec 3>&-; stop_started; rm -rf "$tmp"' EXIT
 export JACK_NO_START_SERVER=1 HOME="$tmp/home" LV2_PATH="${bundle%/*}"
 mkdir -p "$HOME"
 
@@ -111,7 +95,7 @@ run() {
   fi
   wait "$player" || true
   exec 3>&-
-  stop_all
+  stop_started
   local late_clients late_periods
   late_clients=$(grep -c 'JackEngine::XRun' "$tmp/jackd.log" || true)
   late_periods=$(grep -c 'JackTimedDriver::Process XRun' "$tmp/jackd.log" || true)

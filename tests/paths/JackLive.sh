@@ -26,23 +26,12 @@ for program in jackd jack_connect jack_lsp jack_wait jalv ecasound; do
 done
 
 tmp=$(mktemp -d)
-started=()
-# stop PID: asked to end, then made to after 5 s.
-stop() {
-  local tries
-  kill "$1" 2>/dev/null || return 0
-  for ((tries = 0; tries < 50; tries++)); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$1" 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
-}
+# shellcheck source=tests/paths/Processes.sh
+. "$(dirname "$0")/Processes.sh"
 # The clients before the server: a client leaving a server that is gone waits.
 cleanup() {
-  local i
   exec 3>&-
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do stop "${started[i]}"; done
+  stop_started
   rm -rf "$tmp"
 }
 trap cleanup EXIT

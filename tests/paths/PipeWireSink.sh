@@ -36,24 +36,10 @@ fail() {
 # then the checks.
 if [ -n "${VORNOUT_PIPEWIRE_TEST:-}" ]; then
   tmp=$VORNOUT_PIPEWIRE_TEST
-  daemons=()
-  # stop PID: asked to end, then made to after 5 s.
-  stop() {
-    local tries
-    kill "$1" 2>/dev/null || return 0
-    for ((tries = 0; tries < 50; tries++)); do
-      kill -0 "$1" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -KILL "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-  }
+  # shellcheck source=tests/paths/Processes.sh
+  . "$(dirname "$0")/Processes.sh"
   # WirePlumber, a client, before PipeWire.
-  stop_daemons() {
-    local i
-    for ((i = ${#daemons[@]} - 1; i >= 0; i--)); do stop "${daemons[i]}"; done
-  }
-  trap stop_daemons EXIT
+  trap stop_started EXIT
 
   # wait_for WHAT COMMAND...: until the command succeeds, 10 s at most.
   wait_for() {
@@ -76,10 +62,10 @@ if [ -n "${VORNOUT_PIPEWIRE_TEST:-}" ]; then
   linked() { pw-link -l | awk -v from="$1" -v to="$2" '$0 == from { at = 1; next } /^[^ ]/ { at = 0 } at && $2 == to { found = 1 } END { exit !found }'; }
 
   pipewire >"$tmp/pipewire.log" 2>&1 &
-  daemons+=($!)
+  started+=($!)
   wait_for "Vorn Out sink" has_node effect_input.vornout
   wireplumber >"$tmp/wireplumber.log" 2>&1 &
-  daemons+=($!)
+  started+=($!)
   wait_for "link from the chain to the test output" linked effect_output.vornout:output_FR vorn-test-out:playback_FR
 
   # One chain, the sink its users choose by name.
@@ -101,7 +87,7 @@ if [ -n "${VORNOUT_PIPEWIRE_TEST:-}" ]; then
     pw-record --format f32 --rate 48000 --channels 2 --target vorn-test-out -P '{ stream.capture.sink = true }' \
       "$tmp/recording.wav" >"$tmp/pw-record.log" 2>&1 &
     recorder=$!
-    daemons+=("$recorder")
+    started+=("$recorder")
     wait_for "recording" linked vorn-test-out:monitor_FR pw-record:input_FR
     pw-play --target effect_input.vornout "$tmp/input.wav"
     sleep 0.5

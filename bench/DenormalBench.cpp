@@ -83,7 +83,7 @@ public:
     }
 
 private:
-    VornOut fx_;
+    vornout::VornOut fx_;
 };
 
 void Loud(benchmark::State& state) {

@@ -80,7 +80,7 @@ void moving(benchmark::State& state) {
 void reference(benchmark::State& state) {
     const int blockSize = static_cast<int>(state.range(0));
     const float volumeDb = 0.0f;
-    ReferenceChain left(kSampleRate, volumeDb, kVornPercent), right = left;
+    vornout::ReferenceChain left(kSampleRate, volumeDb, kVornPercent), right = left;
     const Stereo& input = loudInput();
     std::vector<float> outL(blockSize), outR(blockSize);
     size_t position = 0;

@@ -48,7 +48,7 @@ const clap_plugin_t* createPlugin(const clap_plugin_factory_t*, const clap_host_
         return nullptr;
     }
     try {
-        return rux::clap::createInstance(std::make_unique<VornOut>(), &kDescriptor);
+        return rux::clap::createInstance(std::make_unique<vornout::VornOut>(), &kDescriptor);
     } catch (...) {
         return nullptr;
     }

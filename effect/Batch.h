@@ -4,6 +4,8 @@
 
 #include "effect/Lanes.h"
 
+namespace vornout {
+
 // Frames in one batch.
 constexpr int kBatchFrames = 16;
 // Both channels of a batch, interleaved (left, right, left, ...), and room for
@@ -29,3 +31,5 @@ struct Batch {
     float* dry;
     float* wet;
 };
+
+}  // namespace vornout

@@ -11,6 +11,8 @@
 #include "effect/StereoChain.h"
 #include "effect/VornOut.h"
 
+namespace vornout {
+
 // The same factors for every frame while the smoothers are settled (one step
 // leaves them where they are, on the target or stalled short of it).
 template <class V>
@@ -110,3 +112,5 @@ LANE_LOOPS void runBatches(VornOut& fx, int numFrames, BatchAt batchAt) {
     }
     c.storeStates(fx);
 }
+
+}  // namespace vornout

@@ -4,6 +4,8 @@
 
 #include "effect/Lanes.h"
 
+namespace vornout {
+
 struct Biquad {
     // Coefficients, already divided by a0. The defaults pass the signal unchanged.
     float b0 = 1.0f;
@@ -69,3 +71,5 @@ struct StereoBiquad {
         return y;
     }
 };
+
+}  // namespace vornout

@@ -8,6 +8,8 @@
 
 #include "effect/Lanes.h"
 
+namespace vornout {
+
 struct DcBlocker {
     static constexpr float kTwoPiCorner = 50.265484f;  // 2 pi x 8 Hz
 
@@ -47,3 +49,5 @@ struct StereoDcBlocker {
         return out;
     }
 };
+
+}  // namespace vornout

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vornout {
+
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
@@ -43,3 +45,5 @@ void designLowPass(Biquad& filter, float sampleRate, float cornerHz) {
     filter.a1 = -2.0f * cosW / a0;
     filter.a2 = (1.0f - alpha) / a0;
 }
+
+}  // namespace vornout

@@ -4,6 +4,8 @@
 
 #include "effect/Biquad.h"
 
+namespace vornout {
+
 // Peaking boost or cut of gainDb at centreHz with quality q. The centre is
 // kept between 1 Hz and 0.49 x the sample rate.
 void designPeaking(Biquad& filter, float sampleRate, float centreHz, float q, float gainDb);
@@ -11,3 +13,5 @@ void designPeaking(Biquad& filter, float sampleRate, float centreHz, float q, fl
 // Low-pass at cornerHz with Q 0.707; the corner is kept between 1 Hz and
 // 0.49 x the sample rate.
 void designLowPass(Biquad& filter, float sampleRate, float cornerHz);
+
+}  // namespace vornout

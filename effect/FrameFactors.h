@@ -8,6 +8,8 @@
 
 #include "effect/Smoother.h"
 
+namespace vornout {
+
 // The factors of one frame, from the smoothed amount a and gain g, shared by
 // both channels. The blend
 //   mix = l (1 - 0.3 a) + x 0.3 a,  out = g (x + (makeup mix - x) wet)
@@ -52,3 +54,5 @@ struct SettledFactors {
         return true;
     }
 };
+
+}  // namespace vornout

@@ -20,6 +20,8 @@
 #include "effect/Biquad.h"
 #include "effect/Lanes.h"
 
+namespace vornout {
+
 template <class V, bool = (V::kCount == 4)>
 struct FrontPeaks {
     StereoBiquad<V> lowPeak;
@@ -147,3 +149,5 @@ private:
         peaks.z2 = V::spliceHalves(peaks.z2, before.z2);
     }
 };
+
+}  // namespace vornout

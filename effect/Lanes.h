@@ -28,25 +28,27 @@
 
 #if defined(__SSE2__)
 #include "effect/SseLanes.h"
-using Lanes = SseLanes;
+namespace vornout { using Lanes = SseLanes; }
 #elif defined(__aarch64__)
 #include "effect/NeonLanes.h"
-using Lanes = NeonLanes;
+namespace vornout { using Lanes = NeonLanes; }
 #elif defined(__arm__) && !defined(__clang__)
 // armhf: the baseline has no NEON, but most processors that run it do. Both
 // kinds are built; the library looks once, when it is loaded, which one the
 // processor runs.
 #include "effect/NeonLanes.h"
 #define LANES_NEON_WHEN_PRESENT 1
-using Lanes = ScalarLanes;
+namespace vornout { using Lanes = ScalarLanes; }
 #elif defined(__arm__)
 // armhf with clang (the sanitized builds): its arm_neon.h refuses a unit not
 // built for NEON as a whole, so these builds keep the plain lanes only, and
 // say so when they are configured (effect/CMakeLists.txt).
-using Lanes = ScalarLanes;
+namespace vornout { using Lanes = ScalarLanes; }
 #else
-using Lanes = ScalarLanes;
+namespace vornout { using Lanes = ScalarLanes; }
 #endif
+
+namespace vornout {
 
 // Most lanes any kind has: room that buffers keep for a last vector.
 constexpr int kMaxLanes = 4;
@@ -67,3 +69,5 @@ constexpr int kMaxLanes = 4;
 #define LANE_LOOPS
 #endif
 #endif
+
+}  // namespace vornout

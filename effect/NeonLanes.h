@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace vornout {
+
 #if !defined(__aarch64__)
 #pragma GCC push_options
 #pragma GCC target("fpu=neon")
@@ -198,3 +200,5 @@ inline NeonLanes zeroWhereNaN(NeonLanes v, NeonLanes probe) {
 #if !defined(__aarch64__)
 #pragma GCC pop_options
 #endif
+
+}  // namespace vornout

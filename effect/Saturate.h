@@ -6,6 +6,8 @@
 
 #include "effect/Lanes.h"
 
+namespace vornout {
+
 constexpr float kSaturateKnee = 0.7f;
 constexpr double kSaturateRange = 0.3;  // headroom above the knee
 // Beyond t = 4.97 tanh is 1 in single precision, and the rational form would
@@ -41,3 +43,5 @@ inline V saturate(V s) {
     const V bent = (mag - excess) + excess * p / q;
     return withSignOf(atMost(bent, 1.0f), s);
 }
+
+}  // namespace vornout

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace vornout {
+
 inline float magnitude(float v) {
     return std::fabs(v);
 }
@@ -123,3 +125,5 @@ inline bool anyNaN(ScalarLanes probe) {
 inline ScalarLanes zeroWhereNaN(ScalarLanes v, ScalarLanes probe) {
     return {zeroWhereNaN(v.left, probe.left), zeroWhereNaN(v.right, probe.right)};
 }
+
+}  // namespace vornout

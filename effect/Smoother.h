@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace vornout {
+
 struct Smoother {
     // Below this distance the value snaps onto the target.
     static constexpr float kSnap = 1e-6f;
@@ -37,3 +39,5 @@ struct Smoother {
         return samples <= 1.0f ? 1.0f : 1.0f - expf(-1.0f / samples);
     }
 };
+
+}  // namespace vornout

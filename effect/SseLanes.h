@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace vornout {
+
 struct SseLanes {
     typedef float Floats __attribute__((vector_size(16)));
     typedef int32_t Bits __attribute__((vector_size(16)));
@@ -113,3 +115,5 @@ inline bool anyNaN(SseLanes probe) {
 inline SseLanes zeroWhereNaN(SseLanes v, SseLanes probe) {
     return {(SseLanes::Floats)((SseLanes::Bits)v.v & (probe.v == probe.v))};
 }
+
+}  // namespace vornout

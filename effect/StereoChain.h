@@ -21,6 +21,8 @@
 #include "effect/Saturate.h"
 #include "effect/VornOut.h"
 
+namespace vornout {
+
 // Both channels' filters in lanes V, for the length of a block: loaded from
 // the effect's per-channel records and stored back after the block.
 template <class V>
@@ -91,3 +93,5 @@ struct StereoChain {
             storeFrame(V::loadPair(&batch.wet[2 * i]), batch.io.outL + i, batch.io.outR + i);
     }
 };
+
+}  // namespace vornout

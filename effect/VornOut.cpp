@@ -10,6 +10,8 @@
 #include "effect/FilterDesign.h"
 #include "effect/Identity.h"
 
+namespace vornout {
+
 namespace {
 
 // Smoothing time constants, one float step above 40 ms and 20 ms.
@@ -182,3 +184,5 @@ void VornOut::process(rux::ProcessContext& context) {
 #endif
     processFrames<Lanes>(*this, io, context.numFrames);
 }
+
+}  // namespace vornout

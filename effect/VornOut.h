@@ -11,6 +11,8 @@
 #include "effect/Smoother.h"
 #include "framework/Plugin.h"
 
+namespace vornout {
+
 class VornOut : public rux::Plugin {
 public:
     // The indices of the parameters the chain reads.
@@ -64,3 +66,5 @@ private:
     void readTargets();
     void updateCoefficients(float a);
 };
+
+}  // namespace vornout

@@ -4,7 +4,7 @@
 
 #include "framework/FloatModeGuard.h"
 
-namespace rux {
+namespace rux::vst2 {
 
 // The effect runs flushed to zero, prepare and reset included; every exit
 // restores the host's mode.
@@ -32,4 +32,4 @@ void processBlock(HostRecord& record, Plugin& plugin, float** inputs, float** ou
     sendMidiOut(record, plugin);
 }
 
-}  // namespace rux
+}  // namespace rux::vst2

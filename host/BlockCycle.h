@@ -5,7 +5,7 @@
 #include "framework/Plugin.h"
 #include "host/HostRecord.h"
 
-namespace rux {
+namespace rux::vst2 {
 
 // Audio thread; numFrames is at least 1. Every step of the framework's block,
 // with the host's events ordered for it and its transport read before the
@@ -20,4 +20,4 @@ void readTransport(HostRecord& record, TransportInfo& transport);
 // Audio thread, after process(): the effect's events to the host.
 void sendMidiOut(HostRecord& record, Plugin& plugin);
 
-}  // namespace rux
+}  // namespace rux::vst2

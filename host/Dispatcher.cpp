@@ -20,7 +20,7 @@
 #include "host/BlockCycle.h"
 #include "host/HostRecord.h"
 
-namespace rux {
+namespace rux::vst2 {
 
 namespace {
 
@@ -238,4 +238,4 @@ VstIntPtr dispatchRequest(AEffect* effect, int32_t opcode, int32_t index, VstInt
     }
 }
 
-}  // namespace rux
+}  // namespace rux::vst2

@@ -3,11 +3,11 @@
 
 #include "interfaces/Vst2.h"
 
-namespace rux {
+namespace rux::vst2 {
 
 // Installed as AEffect.dispatcher. Any host thread; see Dispatcher.cpp for the
 // requests that must not overlap a block. Unknown opcodes answer 0.
 VstIntPtr dispatchRequest(AEffect* effect, int32_t opcode, int32_t index, VstIntPtr value, void* ptr,
                           float opt);
 
-}  // namespace rux
+}  // namespace rux::vst2

@@ -12,7 +12,7 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
         return nullptr;
     }
     try {
-        return rux::createHostRecord(std::make_unique<VornOut>(), hostCallback);
+        return rux::vst2::createHostRecord(std::make_unique<vornout::VornOut>(), hostCallback);
     } catch (...) {
         return nullptr;
     }

@@ -7,7 +7,7 @@
 #include "host/BlockCycle.h"
 #include "host/Dispatcher.h"
 
-namespace rux {
+namespace rux::vst2 {
 
 namespace {
 
@@ -77,4 +77,4 @@ void destroyHostRecord(AEffect* effect) {
     std::free(effect);  // the address calloc gave: the record starts with it
 }
 
-}  // namespace rux
+}  // namespace rux::vst2

@@ -8,7 +8,7 @@
 #include "framework/Plugin.h"
 #include "interfaces/Vst2.h"
 
-namespace rux {
+namespace rux::vst2 {
 
 // The host's list of outgoing events: a VstEvents record with room for a full
 // queue of pointers behind its nominal two.
@@ -47,4 +47,4 @@ AEffect* createHostRecord(std::unique_ptr<Plugin> plugin, audioMasterCallback ho
 // effClose: destroys the plug-in behind the record, then the record itself.
 void destroyHostRecord(AEffect* effect);
 
-}  // namespace rux
+}  // namespace rux::vst2

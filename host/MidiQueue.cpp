@@ -6,7 +6,7 @@
 
 #include "host/BlockCycle.h"
 
-namespace rux {
+namespace rux::vst2 {
 
 // Control or audio thread, never during a block. Sysex and other event types
 // are skipped; MIDI beyond the queue's capacity is dropped.
@@ -59,4 +59,4 @@ void sendMidiOut(HostRecord& record, Plugin& plugin) {
     plugin.numMidiOut = 0;
 }
 
-}  // namespace rux
+}  // namespace rux::vst2

@@ -1,7 +1,7 @@
 // The host's transport state for one block, read once at its start.
 #include "host/BlockCycle.h"
 
-namespace rux {
+namespace rux::vst2 {
 
 namespace {
 
@@ -40,4 +40,4 @@ void readTransport(HostRecord& record, TransportInfo& transport) {
     transport.samplePosition = time.samplePos;
 }
 
-}  // namespace rux
+}  // namespace rux::vst2

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace vornout::lv2 {
+namespace rux::lv2 {
 
 namespace {
 
@@ -38,4 +38,4 @@ int32_t maxBlockLengthOption(const LV2_Feature* const* features) {
     return 0;
 }
 
-}  // namespace vornout::lv2
+}  // namespace rux::lv2

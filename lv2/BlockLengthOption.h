@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-namespace vornout::lv2 {
+namespace rux::lv2 {
 
 // Instantiation thread. The bound, or 0 when the host gives none it can map
 // and state as a positive atom:Int.
 int32_t maxBlockLengthOption(const LV2_Feature* const* features);
 
-}  // namespace vornout::lv2
+}  // namespace rux::lv2

@@ -2,9 +2,9 @@
 // effect/Identity.h.
 #pragma once
 
-namespace vornout::lv2 {
+namespace rux::lv2 {
 
 // The binary's file name inside the bundle.
 constexpr const char kBinaryName[] = "vornout.so";
 
-}  // namespace vornout::lv2
+}  // namespace rux::lv2

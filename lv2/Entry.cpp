@@ -9,7 +9,7 @@
 #include "lv2/BlockLengthOption.h"
 #include "lv2/Instance.h"
 
-namespace vornout::lv2 {
+namespace rux::lv2 {
 
 namespace {
 
@@ -26,7 +26,7 @@ Instance* instanceOf(LV2_Handle handle) {
 LV2_Handle instantiate(const LV2_Descriptor*, double sampleRate, const char*,
                        const LV2_Feature* const* features) {
     try {
-        auto plugin = std::make_unique<VornOut>();
+        auto plugin = std::make_unique<vornout::VornOut>();
         const int32_t maxBlockLength = maxBlockLengthOption(features);
         if (!plugin->setAudioSettings(sampleRate, maxBlockLength > 0 ? maxBlockLength : kDefaultBlockSize))
             return nullptr;
@@ -72,14 +72,14 @@ const void* extensionData(const char*) {
 }
 
 constexpr LV2_Descriptor kDescriptor = {
-    kLv2Uri, instantiate, connectPort, activate, run, deactivate, cleanup, extensionData,
+    vornout::kLv2Uri, instantiate, connectPort, activate, run, deactivate, cleanup, extensionData,
 };
 
 }  // namespace
 
-}  // namespace vornout::lv2
+}  // namespace rux::lv2
 
 // Any thread: the plug-in at index 0, nothing beyond.
 extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
-    return index == 0 ? &vornout::lv2::kDescriptor : nullptr;
+    return index == 0 ? &rux::lv2::kDescriptor : nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace vornout::lv2 {
+namespace rux::lv2 {
 
 Instance::Instance(std::unique_ptr<rux::Plugin> plugin, double sampleRate) : plugin_(std::move(plugin)) {
     bypass_.prepare(sampleRate);
@@ -19,7 +19,7 @@ void Instance::connect(uint32_t port, void* data) {
 }
 
 void Instance::readControls() {
-    for (int i = 0; i < kNumParams; ++i) {
+    for (int i = 0; i < vornout::kNumParams; ++i) {
         if (controls_[i] != nullptr && std::isfinite(*controls_[i]))
             plugin_->setParameterPlain(i, *controls_[i]);
     }
@@ -38,4 +38,4 @@ void Instance::run(uint32_t numFrames) {
     bypass_.run(*plugin_, inputs_, outputs_, numFrames);
 }
 
-}  // namespace vornout::lv2
+}  // namespace rux::lv2

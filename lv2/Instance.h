@@ -10,7 +10,7 @@
 #include "framework/Plugin.h"
 #include "lv2/Ports.h"
 
-namespace vornout::lv2 {
+namespace rux::lv2 {
 
 class Instance {
 public:
@@ -36,9 +36,9 @@ private:
     std::unique_ptr<rux::Plugin> plugin_;
     float* inputs_[kNumChannels] = {};
     float* outputs_[kNumChannels] = {};
-    const float* controls_[kNumParams] = {};  // by parameter index
+    const float* controls_[vornout::kNumParams] = {};  // by parameter index
     const float* enabled_ = nullptr;
     rux::Bypass bypass_;
 };
 
-}  // namespace vornout::lv2
+}  // namespace rux::lv2

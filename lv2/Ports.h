@@ -9,7 +9,7 @@
 
 #include "effect/Definition.h"
 
-namespace vornout::lv2 {
+namespace rux::lv2 {
 
 constexpr uint32_t kInLeft = 0;
 constexpr uint32_t kInRight = 1;
@@ -18,12 +18,12 @@ constexpr uint32_t kOutRight = 3;
 // lv2:enabled: above 0 the effect sounds, at or below 0 the input passes.
 constexpr uint32_t kEnabledPort = 6;
 constexpr char kEnabledSymbol[] = "enabled";
-constexpr uint32_t kNumPorts = 4 + 1 + kNumParams;
+constexpr uint32_t kNumPorts = 4 + 1 + vornout::kNumParams;
 
 // The parameter whose control port this is, or -1.
 constexpr int paramOfPort(uint32_t port) {
-    for (int i = 0; i < kNumParams; ++i) {
-        if (kParamTable[i].lv2Port == port) return i;
+    for (int i = 0; i < vornout::kNumParams; ++i) {
+        if (vornout::kParamTable[i].lv2Port == port) return i;
     }
     return -1;
 }
@@ -33,7 +33,7 @@ constexpr int paramOfPort(uint32_t port) {
 constexpr bool portsContiguous() {
     for (uint32_t port = 0; port < kNumPorts; ++port) {
         int owners = port <= kOutRight || port == kEnabledPort ? 1 : 0;
-        for (int i = 0; i < kNumParams; ++i) owners += kParamTable[i].lv2Port == port ? 1 : 0;
+        for (int i = 0; i < vornout::kNumParams; ++i) owners += vornout::kParamTable[i].lv2Port == port ? 1 : 0;
         if (owners != 1) return false;
     }
     return true;
@@ -44,4 +44,4 @@ constexpr int kNumChannels = 2;
 constexpr uint32_t kInputPorts[kNumChannels] = {kInLeft, kInRight};
 constexpr uint32_t kOutputPorts[kNumChannels] = {kOutLeft, kOutRight};
 
-}  // namespace vornout::lv2
+}  // namespace rux::lv2

@@ -15,7 +15,7 @@
 namespace {
 
 using namespace vornout;
-using namespace vornout::lv2;
+using namespace rux::lv2;
 
 constexpr bool allContinuous() {
     for (const ParamRow& row : kParamTable) {

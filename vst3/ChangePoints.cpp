@@ -1,6 +1,6 @@
 #include "vst3/ChangePoints.h"
 
-namespace vornout::vst3 {
+namespace rux::vst3 {
 
 namespace {
 
@@ -47,4 +47,4 @@ bool ChangePoints::next(ChangePoint& point) {
     return true;
 }
 
-}  // namespace vornout::vst3
+}  // namespace rux::vst3

@@ -7,7 +7,7 @@
 
 #include "interfaces/Vst3.h"
 
-namespace vornout::vst3 {
+namespace rux::vst3 {
 
 struct ChangePoint {
     uint32_t id;
@@ -40,4 +40,4 @@ private:
     int numQueues_ = 0;
 };
 
-}  // namespace vornout::vst3
+}  // namespace rux::vst3

@@ -5,7 +5,7 @@
 #include "effect/Identity.h"
 #include "interfaces/Vst3.h"
 
-namespace vornout::vst3 {
+namespace rux::vst3 {
 
 constexpr int hexDigit(char c) {
     return c >= '0' && c <= '9'   ? c - '0'
@@ -29,14 +29,14 @@ constexpr bool isHexId(const char (&hex)[33]) {
     }
     return true;
 }
-static_assert(isHexId(kVst3ComponentId) && isHexId(kVst3ControllerId), "class ids are 32 hex digits");
+static_assert(isHexId(vornout::kVst3ComponentId) && isHexId(vornout::kVst3ControllerId), "class ids are 32 hex digits");
 
-constexpr ::vst3::Uid kComponentUid = uidFromHex(kVst3ComponentId);
-constexpr ::vst3::Uid kControllerUid = uidFromHex(kVst3ControllerId);
+constexpr ::vst3::Uid kComponentUid = uidFromHex(vornout::kVst3ComponentId);
+constexpr ::vst3::Uid kControllerUid = uidFromHex(vornout::kVst3ControllerId);
 
 // What hosts sort the effect under: an audio effect, dynamics and distortion.
 constexpr char kSubCategories[] = "Fx|Dynamics|Distortion";
 // The interface version the classes follow, as hosts show it.
 constexpr char kSdkVersion[] = "VST 3.7.7";
 
-}  // namespace vornout::vst3
+}  // namespace rux::vst3

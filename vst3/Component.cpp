@@ -15,7 +15,7 @@
 #include "vst3/ClassIds.h"
 #include "vst3/StateStream.h"
 
-namespace vornout::vst3 {
+namespace rux::vst3 {
 
 namespace v3 = ::vst3;
 
@@ -30,7 +30,7 @@ Component* self(void* face) {
 
 template <class Interface>
 constexpr v3::FUnknownVtbl unknownOf() {
-    return vornout::vst3::unknownOf<Interface, Component>();
+    return rux::vst3::unknownOf<Interface, Component>();
 }
 
 // IComponent
@@ -345,4 +345,4 @@ uint32_t Component::release() {
     return dropReference(this, references_);
 }
 
-}  // namespace vornout::vst3
+}  // namespace rux::vst3

@@ -12,7 +12,7 @@
 #include "vst3/Face.h"
 #include "vst3/ParamIds.h"
 
-namespace vornout::vst3 {
+namespace rux::vst3 {
 
 class Component {
 public:
@@ -42,4 +42,4 @@ private:
     Component() = default;
 };
 
-}  // namespace vornout::vst3
+}  // namespace rux::vst3

@@ -12,7 +12,7 @@
 #include "interfaces/Vst3Text.h"
 #include "vst3/StateStream.h"
 
-namespace vornout::vst3 {
+namespace rux::vst3 {
 
 namespace v3 = ::vst3;
 
@@ -30,7 +30,7 @@ Controller* self(void* face) {
 
 template <class Interface>
 constexpr v3::FUnknownVtbl unknownOf() {
-    return vornout::vst3::unknownOf<Interface, Controller>();
+    return rux::vst3::unknownOf<Interface, Controller>();
 }
 
 // The program a normalised value selects, and back.
@@ -418,4 +418,4 @@ uint32_t Controller::release() {
     return dropReference(this, references_);
 }
 
-}  // namespace vornout::vst3
+}  // namespace rux::vst3

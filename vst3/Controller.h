@@ -13,7 +13,7 @@
 #include "vst3/Face.h"
 #include "vst3/ParamIds.h"
 
-namespace vornout::vst3 {
+namespace rux::vst3 {
 
 // The one program list, under the root unit.
 constexpr ::vst3::ProgramListID kProgramListId = 1;
@@ -41,4 +41,4 @@ private:
     Controller() = default;
 };
 
-}  // namespace vornout::vst3
+}  // namespace rux::vst3

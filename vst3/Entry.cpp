@@ -15,20 +15,20 @@
 namespace {
 
 namespace v3 = ::vst3;
-using vornout::vst3::Component;
-using vornout::vst3::Controller;
+using rux::vst3::Component;
+using rux::vst3::Controller;
 
 // The parameter ids hosts store: distinct, and none the bypass's or the
 // program's.
 constexpr bool paramIdsUsable() {
     for (int i = 0; i < vornout::kNumParams; ++i) {
         const uint32_t id = rux::vst3ParamIdOf(vornout::kParamTable[i].id);
-        if (id == vornout::vst3::kBypassId || id == vornout::vst3::kProgramId) return false;
+        if (id == rux::vst3::kBypassId || id == rux::vst3::kProgramId) return false;
         for (int j = 0; j < i; ++j) {
             if (rux::vst3ParamIdOf(vornout::kParamTable[j].id) == id) return false;
         }
     }
-    return vornout::vst3::kBypassId != vornout::vst3::kProgramId;
+    return rux::vst3::kBypassId != rux::vst3::kProgramId;
 }
 static_assert(paramIdsUsable(), "every parameter has a distinct VST 3 id");
 
@@ -38,8 +38,8 @@ struct ClassEntry {
     const char* subCategories;
 };
 constexpr ClassEntry kClasses[] = {
-    {&vornout::vst3::kComponentUid, v3::kVstAudioEffectClass, vornout::vst3::kSubCategories},
-    {&vornout::vst3::kControllerUid, v3::kVstComponentControllerClass, ""},
+    {&rux::vst3::kComponentUid, v3::kVstAudioEffectClass, rux::vst3::kSubCategories},
+    {&rux::vst3::kControllerUid, v3::kVstComponentControllerClass, ""},
 };
 constexpr int32_t kNumClasses = 2;
 
@@ -100,7 +100,7 @@ v3::TResult getClassInfo2(void*, int32_t index, v3::PClassInfo2* info) {
     copyField(info->subCategories, entry->subCategories);
     copyField(info->vendor, vornout::kVendor);
     copyField(info->version, vornout::kVersion);
-    copyField(info->sdkVersion, vornout::vst3::kSdkVersion);
+    copyField(info->sdkVersion, rux::vst3::kSdkVersion);
     return v3::kResultOk;
 }
 
@@ -111,7 +111,7 @@ v3::TResult getClassInfoUnicode(void*, int32_t index, v3::PClassInfoW* info) {
     copyField(info->subCategories, entry->subCategories);
     v3::copyUtf16(info->vendor, v3::kVendorSize, vornout::kVendor);
     v3::copyUtf16(info->version, v3::kVersionSize, vornout::kVersion);
-    v3::copyUtf16(info->sdkVersion, v3::kVersionSize, vornout::vst3::kSdkVersion);
+    v3::copyUtf16(info->sdkVersion, v3::kVersionSize, rux::vst3::kSdkVersion);
     return v3::kResultOk;
 }
 
@@ -130,10 +130,10 @@ v3::TResult createInstance(void*, const v3::TUID cid, const v3::TUID iid, void**
     *object = nullptr;
     if (cid == nullptr || iid == nullptr) return v3::kInvalidArgument;
     try {
-        if (v3::sameUid(cid, vornout::vst3::kComponentUid))
-            return handOver(Component::create(std::make_unique<VornOut>()), iid, object);
-        if (v3::sameUid(cid, vornout::vst3::kControllerUid))
-            return handOver(Controller::create(std::make_unique<VornOut>()), iid, object);
+        if (v3::sameUid(cid, rux::vst3::kComponentUid))
+            return handOver(Component::create(std::make_unique<vornout::VornOut>()), iid, object);
+        if (v3::sameUid(cid, rux::vst3::kControllerUid))
+            return handOver(Controller::create(std::make_unique<vornout::VornOut>()), iid, object);
     } catch (...) {
         return v3::kOutOfMemory;
     }

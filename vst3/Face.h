@@ -9,7 +9,7 @@
 
 #include "interfaces/Vst3.h"
 
-namespace vornout::vst3 {
+namespace rux::vst3 {
 
 template <class Interface, class Owner>
 struct Face {
@@ -89,4 +89,4 @@ bool asks(const uint8_t* iid) {
     return iid != nullptr && ::vst3::sameUid(iid, Interface::iid);
 }
 
-}  // namespace vornout::vst3
+}  // namespace rux::vst3

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vornout::vst3 {
+namespace rux::vst3 {
 
 bool ParamIds::assign(const rux::Plugin& plugin) {
     ids_.clear();
@@ -24,4 +24,4 @@ ParamTarget ParamIds::targetOf(uint32_t id) const {
     return {};
 }
 
-}  // namespace vornout::vst3
+}  // namespace rux::vst3

@@ -9,7 +9,7 @@
 #include "framework/ParamId.h"
 #include "framework/Plugin.h"
 
-namespace vornout::vst3 {
+namespace rux::vst3 {
 
 constexpr uint32_t kBypassId = rux::vst3ParamIdOf("bypass");
 constexpr uint32_t kProgramId = rux::vst3ParamIdOf("program");
@@ -34,4 +34,4 @@ private:
     std::vector<uint32_t> ids_;  // by parameter index
 };
 
-}  // namespace vornout::vst3
+}  // namespace rux::vst3

@@ -5,7 +5,7 @@
 
 #include "framework/Plugin.h"
 
-namespace vornout::vst3 {
+namespace rux::vst3 {
 
 namespace {
 
@@ -45,4 +45,4 @@ bool readAll(::vst3::IBStream* stream, std::vector<uint8_t>& bytes) {
     }
 }
 
-}  // namespace vornout::vst3
+}  // namespace rux::vst3

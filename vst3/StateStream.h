@@ -7,7 +7,7 @@
 
 #include "interfaces/Vst3.h"
 
-namespace vornout::vst3 {
+namespace rux::vst3 {
 
 // Every byte, or false when the stream takes them not all.
 bool writeAll(::vst3::IBStream* stream, const std::vector<uint8_t>& bytes);
@@ -17,4 +17,4 @@ bool writeAll(::vst3::IBStream* stream, const std::vector<uint8_t>& bytes);
 // past rux::Plugin::kMaxChunkBytes.
 bool readAll(::vst3::IBStream* stream, std::vector<uint8_t>& bytes);
 
-}  // namespace vornout::vst3
+}  // namespace rux::vst3

@@ -8,6 +8,8 @@
 
 #include "effect/VornOut.h"
 
+namespace vornout {
+
 // A VornOut prepared at the given rate; heap-allocated, as a host would.
 inline std::unique_ptr<VornOut> makePrepared(double sampleRate) {
     auto fx = std::make_unique<VornOut>();
@@ -47,3 +49,5 @@ inline std::vector<float> noise(size_t n, float level, uint32_t seed) {
     for (float& x : v) x = dist(rng);
     return v;
 }
+
+}  // namespace vornout

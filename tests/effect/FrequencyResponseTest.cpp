@@ -11,6 +11,8 @@
 #include "EffectHarness.h"
 #include "effect/FilterDesign.h"
 
+namespace vornout {
+
 namespace {
 
 using Complex = std::complex<double>;
@@ -170,3 +172,5 @@ TEST(FilterDesign, CentreAndCornerStayBelowNyquist) {
     EXPECT_NEAR(std::abs(designed(lowPass, 2 * kPi * 0.49)), kLowPassQ, 1e-3);
     EXPECT_EQ(peak.z1, 0.0f);  // designing leaves the state alone
 }
+
+}  // namespace vornout

@@ -20,6 +20,8 @@
 #include "EffectHarness.h"
 #include "framework/FloatModeGuard.h"
 
+using namespace vornout;
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT\n", argv[0]);

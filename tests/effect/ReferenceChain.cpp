@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vornout {
+
 ReferenceChain::ReferenceChain(double sampleRate, float volumeDb, float vornPercent) {
     fs = static_cast<float>(sampleRate);
     float n = fs * 0.040000003f;
@@ -125,3 +127,5 @@ void ReferenceChain::process(const float* input, float* output, int numFrames, f
         output[i] = out;
     }
 }
+
+}  // namespace vornout

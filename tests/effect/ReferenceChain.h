@@ -4,6 +4,8 @@
 // against it; two instances fed the same parameters give a stereo pair.
 #pragma once
 
+namespace vornout {
+
 class ReferenceChain {
 public:
     // Prepared at sampleRate and reset to the given plain parameter values.
@@ -39,3 +41,5 @@ private:
     Section lowPeak, presencePeak, lowPass;
     float dcState = 0;
 };
+
+}  // namespace vornout

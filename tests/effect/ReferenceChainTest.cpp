@@ -12,6 +12,8 @@
 #include "EffectHarness.h"
 #include "ReferenceChain.h"
 
+namespace vornout {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -115,3 +117,5 @@ TEST_P(AgainstReference, SampleBySample) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, AgainstReference, testing::Values(44100.0, 48000.0, 96000.0, 8000.0));
+
+}  // namespace vornout

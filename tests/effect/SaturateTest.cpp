@@ -5,6 +5,8 @@
 #include "ReferenceChain.h"
 #include "effect/Saturate.h"
 
+namespace vornout {
+
 TEST(Saturate, LeavesSignalsUpToTheKneeUntouched) {
     for (float s : {0.0f, 1e-30f, 0.1f, -0.35f, 0.6999999f, 0.7f, -0.7f}) {
         EXPECT_EQ(saturate(s), s) << s;
@@ -48,3 +50,5 @@ TEST(Saturate, NestedFormMatchesTheExpandedRationalFunction) {
         EXPECT_NEAR(saturate(s), ReferenceChain::saturate(s), 2e-7f) << s;
     }
 }
+
+}  // namespace vornout

@@ -10,6 +10,8 @@
 
 #include "EffectHarness.h"
 
+namespace vornout {
+
 namespace {
 
 constexpr int kBlock = 256;
@@ -266,3 +268,5 @@ TEST(SignalChain, EveryOutputFrameIsWritten) {
         EXPECT_TRUE(std::none_of(outR.begin(), outR.end(), [](float v) { return std::isnan(v); })) << frames;
     }
 }
+
+}  // namespace vornout

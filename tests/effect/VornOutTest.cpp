@@ -5,6 +5,8 @@
 
 #include "effect/VornOut.h"
 
+namespace vornout {
+
 TEST(VornOutDefinition, IdentityAndChannels) {
     testing::internal::CaptureStderr();
     VornOut fx;
@@ -74,3 +76,5 @@ TEST(VornOutDefinition, Programs) {
     EXPECT_EQ(fx.programs[0].values[0], fx.params[0].defaultValue);
     EXPECT_EQ(fx.programs[0].values[1], fx.params[1].defaultValue);
 }
+
+}  // namespace vornout

@@ -24,7 +24,7 @@ namespace fuzz {
 
 class FuzzedInstance {
 public:
-    FuzzedInstance() : effect(rux::createHostRecord(std::make_unique<VornOut>(), nullptr)) {
+    FuzzedInstance() : effect(rux::vst2::createHostRecord(std::make_unique<vornout::VornOut>(), nullptr)) {
         if (effect == nullptr) fail("no instance");
     }
     ~FuzzedInstance() { dispatch(effClose); }

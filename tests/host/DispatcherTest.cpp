@@ -281,7 +281,7 @@ TEST(ProbeDispatcher, AFailingRequestAnswersZeroAndThrowsNothing) {
 
 TEST(ProbeDispatcher, CloseReleasesThePluginAndTheRecord) {
     bool destroyed = false;
-    AEffect* effect = rux::createHostRecord(std::make_unique<ProbeEffect>(&destroyed), nullptr);
+    AEffect* effect = rux::vst2::createHostRecord(std::make_unique<ProbeEffect>(&destroyed), nullptr);
     EXPECT_EQ(effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f), 0);
     EXPECT_TRUE(destroyed);
 }

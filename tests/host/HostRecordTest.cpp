@@ -20,7 +20,7 @@ TEST(ProbeHostRecord, DescribesThePlugin) {
     const AEffect& e = *plug.effect;
     EXPECT_EQ(e.magic, kEffectMagic);
     EXPECT_EQ(e.object, plugin);
-    EXPECT_EQ(rux::hostRecordOf(plug.effect).hostCallback, &TestHost::callback);
+    EXPECT_EQ(rux::vst2::hostRecordOf(plug.effect).hostCallback, &TestHost::callback);
     EXPECT_EQ(e.numPrograms, 1);
     EXPECT_EQ(e.numParams, 2);
     EXPECT_EQ(e.numInputs, 1);

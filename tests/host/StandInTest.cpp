@@ -27,15 +27,15 @@ class StandIns : public testing::Test {
 protected:
     // Switched on at 48 kHz and run through one block of noise, so that no
     // state is silent.
-    std::unique_ptr<VornOut> warmedUp() {
-        auto fx = std::make_unique<VornOut>();
+    std::unique_ptr<vornout::VornOut> warmedUp() {
+        auto fx = std::make_unique<vornout::VornOut>();
         fx->sampleRate = 48000.0;
-        fx->setParameterPlain(VornOut::kVorn, 90.0f);
+        fx->setParameterPlain(vornout::VornOut::kVorn, 90.0f);
         fx->resume();
         run(*fx, warm[0].data(), warm[1].data(), scratch[0].data(), scratch[1].data(), kBlock);
         return fx;
     }
-    static void run(VornOut& fx, const float* inL, const float* inR, float* outL, float* outR, int frames) {
+    static void run(vornout::VornOut& fx, const float* inL, const float* inR, float* outL, float* outR, int frames) {
         float* ins[] = {const_cast<float*>(inL), const_cast<float*>(inR)};
         float* outs[] = {outL, outR};
         fx.processAudio(ins, outs, frames);
@@ -176,8 +176,8 @@ TEST(BlockCycleWithoutHostRecord, DefaultTransportNoMidiOutSameAudio) {
     const std::vector<float> inL = noise(1000, 6), inR = noise(1000, 7);
     std::vector<float> withRecord[2] = {std::vector<float>(1000), std::vector<float>(1000)};
     std::vector<float> without[2] = {std::vector<float>(1000), std::vector<float>(1000)};
-    Instance<VornOut> hosted(std::make_unique<VornOut>());
-    VornOut bare;
+    Instance<vornout::VornOut> hosted(std::make_unique<vornout::VornOut>());
+    vornout::VornOut bare;
     for (int block = 0; block < 4; ++block) {
         const size_t at = 250 * block;
         float* in[] = {const_cast<float*>(inL.data()) + at, const_cast<float*>(inR.data()) + at};

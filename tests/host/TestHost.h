@@ -96,7 +96,7 @@ class Instance {
 public:
     explicit Instance(std::unique_ptr<Effect> made = std::make_unique<Effect>(), bool withHost = true)
         : fx(made.get()) {
-        effect = rux::createHostRecord(std::move(made), withHost ? &TestHost::callback : nullptr);
+        effect = rux::vst2::createHostRecord(std::move(made), withHost ? &TestHost::callback : nullptr);
         effect->user = &host;
     }
     ~Instance() {

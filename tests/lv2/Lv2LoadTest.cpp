@@ -27,8 +27,8 @@ void cycle() {
     LV2_Handle instance = descriptor->instantiate(descriptor, 48000.0, VORNOUT_LV2_BUNDLE "/", noFeatures);
     ASSERT_NE(instance, nullptr);
     float audio[4][64] = {};
-    float controls[vornout::lv2::kNumPorts] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 80.0f, 1.0f};
-    for (uint32_t port = 0; port < vornout::lv2::kNumPorts; ++port) {
+    float controls[rux::lv2::kNumPorts] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 80.0f, 1.0f};
+    for (uint32_t port = 0; port < rux::lv2::kNumPorts; ++port) {
         descriptor->connect_port(instance, port, port < 4 ? audio[port] : &controls[port]);
     }
     descriptor->activate(instance);

@@ -41,14 +41,14 @@ struct RequestCount {
 
 // VornOut that counts its resets and notes, at each, how many requests had
 // started by then.
-class CountingVornOut : public VornOut {
+class CountingVornOut : public vornout::VornOut {
 public:
     explicit CountingVornOut(const RequestCount& requests) : requests_(requests) {}
 
     void reset() override {
         ++resets;
         startedAtLastReset = requests_.started.load(std::memory_order_acquire);
-        VornOut::reset();
+        vornout::VornOut::reset();
     }
 
     // Audio thread only (and the first block's prepare).
@@ -84,7 +84,7 @@ struct Allowed {
     std::set<float> values[kNumParams];
     std::set<std::string> texts[kNumParams];
 
-    explicit Allowed(const VornOut& fx) {
+    explicit Allowed(const vornout::VornOut& fx) {
         for (int p = 0; p < kNumParams; ++p) {
             values[p].insert(std::begin(kWritten), std::end(kWritten));
             for (const rux::Program& program : fx.programs) {
@@ -123,13 +123,13 @@ TEST(Concurrency, BlocksRunWhileOtherThreadsMoveSaveRestoreAndRead) {
     auto made = std::make_unique<CountingVornOut>(requests);
     CountingVornOut& fx = *made;
     const Allowed allowed(fx);
-    AEffect* effect = rux::createHostRecord(std::move(made), hostCallback);
+    AEffect* effect = rux::vst2::createHostRecord(std::move(made), hostCallback);
     ASSERT_NE(effect, nullptr);
 
     // Chunks to restore, saved from a second instance at known values.
     std::vector<std::vector<uint8_t>> chunks;
     {
-        AEffect* source = rux::createHostRecord(std::make_unique<VornOut>(), nullptr);
+        AEffect* source = rux::vst2::createHostRecord(std::make_unique<vornout::VornOut>(), nullptr);
         for (size_t i = 0; i < std::size(kWritten); ++i) {
             source->setParameter(source, 0, kWritten[i]);
             source->setParameter(source, 1, kWritten[std::size(kWritten) - 1 - i]);

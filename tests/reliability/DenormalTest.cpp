@@ -35,10 +35,10 @@ bool isSubnormal(float x) {
 }
 
 // Every filter and DC blocker state of both channels.
-std::vector<float> statesOf(const VornOut& fx) {
+std::vector<float> statesOf(const vornout::VornOut& fx) {
     std::vector<float> states;
     for (int c = 0; c < 2; ++c) {
-        for (const Biquad* b : {&fx.lowPeak[c], &fx.presencePeak[c], &fx.lowPass[c]}) {
+        for (const vornout::Biquad* b : {&fx.lowPeak[c], &fx.presencePeak[c], &fx.lowPass[c]}) {
             states.push_back(b->z1);
             states.push_back(b->z2);
         }
@@ -79,9 +79,9 @@ protected:
 
 TEST_F(Silence, NoSubnormalInTheOutputOrTheStatesWhileTheTailDecays) {
     if (!fpcontrol::flushToZeroHonoured()) GTEST_SKIP() << "flush-to-zero is not emulated here";
-    auto made = std::make_unique<VornOut>();
-    VornOut& fx = *made;
-    AEffect* effect = rux::createHostRecord(std::move(made), nullptr);
+    auto made = std::make_unique<vornout::VornOut>();
+    vornout::VornOut& fx = *made;
+    AEffect* effect = rux::vst2::createHostRecord(std::move(made), nullptr);
     effect->dispatcher(effect, effSetProgram, 0, 3, nullptr, 0.0f);  // "Max Vorn"
     effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, static_cast<float>(kRate));
     effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
@@ -114,7 +114,7 @@ TEST_F(Silence, WithoutFlushingTheTailDoesReachTheSubnormalRange) {
     // where the processor has it (not in the builds that leave NEON out).
     if ((getauxval(AT_HWCAP) & HWCAP_NEON) != 0) GTEST_SKIP() << "NEON flushes subnormals in every mode";
 #endif
-    VornOut fx;
+    vornout::VornOut fx;
     fx.setProgram(3);
     fx.prepare(kRate, kBlock);
     bool seen = false;

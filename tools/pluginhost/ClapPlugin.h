@@ -28,6 +28,10 @@ public:
     const std::string& id() const { return id_; }
     const std::string& vendor() const { return vendor_; }
     const std::string& version() const { return version_; }
+    // The format's own calls, for a host that goes past this interface: the
+    // file's entry and the plug-in instance.
+    const clap_plugin_entry_t& entry() const { return *entry_; }
+    const clap_plugin_t& plugin() const { return *plugin_; }
     int numInputs() const override { return inputs_.channels; }
     int numOutputs() const override { return outputs_.channels; }
 

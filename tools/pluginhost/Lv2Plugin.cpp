@@ -160,6 +160,10 @@ Lv2Plugin::~Lv2Plugin() {
     lilv_world_free(world_);
 }
 
+LV2_URID_Map* Lv2Plugin::uridMap() const {
+    return urids_->mapFeature();
+}
+
 const LilvPlugin* Lv2Plugin::find(const std::string& where) {
     if (isPluginUri(where)) {
         lilv_world_load_all(world_);

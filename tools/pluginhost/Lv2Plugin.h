@@ -32,6 +32,14 @@ public:
     std::string name() const override { return name_; }
     const std::string& uri() const { return uri_; }
     const std::string& vendor() const { return vendor_; }
+    // The format's own calls, for a host that goes past this interface: the
+    // lilv world and plug-in, the instance, its URID map, and the value a
+    // port is connected to (by port index), which the plug-in reads as it is.
+    LilvWorld* world() const { return world_; }
+    const LilvPlugin* lilvPlugin() const { return plugin_; }
+    LilvInstance* instance() const { return instance_; }
+    LV2_URID_Map* uridMap() const;
+    float& portValue(uint32_t port) { return portValues_[port]; }
     int numInputs() const override { return static_cast<int>(audioInputs_.size()); }
     int numOutputs() const override { return static_cast<int>(audioOutputs_.size()); }
 

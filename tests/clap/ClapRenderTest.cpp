@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ClapHost.h"
+#include "ClapCalls.h"
 #include "Vst2Edition.h"
 
 namespace claptest {
@@ -41,11 +41,11 @@ void vst2Block(const vsthost::Instance& vst2, Stereo& in, Stereo& out, int32_t s
     vst2.process(inputs, outputs, frames);
 }
 
-clap_process_status clapBlock(ClapInstance& clap, Stereo& in, Stereo& out, int32_t start, int32_t frames,
+clap_process_status clapBlock(const ClapPlugin& clap, Stereo& in, Stereo& out, int32_t start, int32_t frames,
                               const EventList* events = nullptr) {
     float* inputs[2] = {in.left.data() + start, in.right.data() + start};
     float* outputs[2] = {out.left.data() + start, out.right.data() + start};
-    return clap.process(inputs, outputs, static_cast<uint32_t>(frames), events);
+    return processBlock(clap, inputs, outputs, static_cast<uint32_t>(frames), events);
 }
 
 vsthost::Instance vst2At(const char* vornText, int32_t blockSize) {
@@ -58,11 +58,12 @@ vsthost::Instance vst2At(const char* vornText, int32_t blockSize) {
 }
 
 // Set before activation, through flush, as a host restores a project.
-void activateAt(ClapInstance& clap, double vorn, uint32_t blockSize) {
+void activateAt(ClapPlugin& clap, double vorn, uint32_t blockSize) {
     EventList events;
-    events.paramValue(0, clap.paramId("Vorn"), vorn);
-    clap.flush(events);
-    ASSERT_TRUE(clap.activate(kSampleRate, blockSize));
+    events.paramValue(0, paramId(clap, "Vorn"), vorn);
+    flush(clap, events);
+    clap.prepare(kSampleRate, static_cast<int32_t>(blockSize));
+    ASSERT_NO_THROW(clap.start());
 }
 
 TEST(ClapRender, BitIdenticalToTheVst2Edition) {
@@ -80,7 +81,7 @@ TEST(ClapRender, BitIdenticalToTheVst2Edition) {
                 Stereo& clapDest = inPlace ? clapIn : clapOut;
 
                 const vsthost::Instance vst2 = vst2At(vorn, block);
-                ClapInstance clap;
+                ClapPlugin clap(VORNOUT_CLAP_PLUGIN);
                 activateAt(clap, std::stod(vorn), static_cast<uint32_t>(block));
                 for (int32_t start = 0; start < kFrames; start += block) {
                     const int32_t frames = std::min(block, kFrames - start);
@@ -150,11 +151,11 @@ TEST(ClapRender, ParameterEventsLandOnTheirFrames) {
     for (const SplitCase& c : cases) {
         Stereo vst2Audio = testSignal(3 * kBlock), clapAudio = vst2Audio;
         const vsthost::Instance vst2 = vst2At("50", kBlock);
-        ClapInstance clap;
+        ClapPlugin clap(VORNOUT_CLAP_PLUGIN);
         activateAt(clap, 50, kBlock);
 
         EventList events;
-        for (const Event& e : c.events) events.paramValue(e.time, clap.paramId(e.param), e.value);
+        for (const Event& e : c.events) events.paramValue(e.time, paramId(clap, e.param), e.value);
         for (int32_t b = 0; b < 3; ++b) {
             ASSERT_EQ(clapBlock(clap, clapAudio, clapAudio, b * kBlock, kBlock, b == 1 ? &events : nullptr),
                       CLAP_PROCESS_CONTINUE);
@@ -180,14 +181,14 @@ TEST(ClapRender, ParameterEventsLandOnTheirFrames) {
 TEST(ClapRender, EventsThatAreNoParameterValueChangeNothing) {
     Stereo vst2Audio = testSignal(kBlock), clapAudio = vst2Audio;
     const vsthost::Instance vst2 = vst2At("50", kBlock);
-    ClapInstance clap;
+    ClapPlugin clap(VORNOUT_CLAP_PLUGIN);
     activateAt(clap, 50, kBlock);
 
     std::vector<uint8_t> noteOn(40, 0);
     const clap_event_header_t noteHeader{40, 10, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_NOTE_ON, 0};
     std::memcpy(noteOn.data(), &noteHeader, sizeof noteHeader);
     EventList valid;
-    valid.paramValue(60, clap.paramId("Vorn"), 90);
+    valid.paramValue(60, paramId(clap, "Vorn"), 90);
     const std::vector<uint8_t> good(reinterpret_cast<const uint8_t*>(valid.list()->get(valid.list(), 0)),
                                     reinterpret_cast<const uint8_t*>(valid.list()->get(valid.list(), 0)) +
                                         sizeof(clap_event_param_value_t));
@@ -217,7 +218,7 @@ TEST(ClapRender, ResetAndFlushBetweenBlocksAsTheVst2Edition) {
     for (bool reset : {true, false}) {
         Stereo vst2Audio = testSignal(2 * kBlock), clapAudio = vst2Audio;
         const vsthost::Instance vst2 = vst2At("100", kBlock);
-        ClapInstance clap;
+        ClapPlugin clap(VORNOUT_CLAP_PLUGIN);
         activateAt(clap, 100, kBlock);
         vst2Block(vst2, vst2Audio, vst2Audio, 0, kBlock);
         clapBlock(clap, clapAudio, clapAudio, 0, kBlock);
@@ -227,8 +228,8 @@ TEST(ClapRender, ResetAndFlushBetweenBlocksAsTheVst2Edition) {
         } else {
             ASSERT_TRUE(vst2.setParameterText(vst2Index("vorn"), "30"));
             EventList events;
-            events.paramValue(0, clap.paramId("Vorn"), 30);
-            clap.flush(events);
+            events.paramValue(0, paramId(clap, "Vorn"), 30);
+            flush(clap, events);
         }
         vst2Block(vst2, vst2Audio, vst2Audio, kBlock, kBlock);
         clapBlock(clap, clapAudio, clapAudio, kBlock, kBlock);
@@ -240,18 +241,18 @@ TEST(ClapRender, ResetAndFlushBetweenBlocksAsTheVst2Edition) {
 // frames, a process call while inactive, or activation with settings no
 // audio can have. None may crash; the ones that make no sense are refused.
 TEST(ClapRender, CarelessBlocksCrashNothing) {
-    ClapInstance inactive;
+    const ClapPlugin inactive(VORNOUT_CLAP_PLUGIN);
     Stereo audio = testSignal(kBlock);
     EXPECT_EQ(clapBlock(inactive, audio, audio, 0, kBlock), CLAP_PROCESS_ERROR);
 
-    ClapInstance clap;
+    ClapPlugin clap(VORNOUT_CLAP_PLUGIN);
     activateAt(clap, 50, kBlock);
-    EXPECT_EQ(clap.process(nullptr, nullptr, kBlock), CLAP_PROCESS_CONTINUE);
+    EXPECT_EQ(processBlock(clap, nullptr, nullptr, kBlock), CLAP_PROCESS_CONTINUE);
     Stereo out(kBlock, 9.0f);
-    EXPECT_EQ(clap.process(nullptr, out.channels(), kBlock), CLAP_PROCESS_CONTINUE);
+    EXPECT_EQ(processBlock(clap, nullptr, out.channels(), kBlock), CLAP_PROCESS_CONTINUE);
     EXPECT_TRUE(std::all_of(out.left.begin(), out.left.end(), [](float s) { return s == 0.0f; }))
         << "silence in, silence out";
-    EXPECT_EQ(clap.process(audio.channels(), nullptr, 0), CLAP_PROCESS_CONTINUE);
+    EXPECT_EQ(processBlock(clap, audio.channels(), nullptr, 0), CLAP_PROCESS_CONTINUE);
 
     clap_process_t block{};
     block.frames_count = kBlock;
@@ -259,7 +260,7 @@ TEST(ClapRender, CarelessBlocksCrashNothing) {
     EXPECT_EQ(clap.plugin().process(&clap.plugin(), nullptr), CLAP_PROCESS_ERROR);
     EXPECT_FALSE(clap.plugin().activate(&clap.plugin(), kSampleRate, 1, kBlock)) << "already active";
 
-    ClapInstance badSettings;
+    const ClapPlugin badSettings(VORNOUT_CLAP_PLUGIN);
     for (double rate : {0.0, -48000.0, kNaN, kInfinity}) {
         EXPECT_FALSE(badSettings.plugin().activate(&badSettings.plugin(), rate, 1, kBlock)) << rate;
     }

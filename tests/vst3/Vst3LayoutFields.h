@@ -1,6 +1,6 @@
 // Every record, vtable, interface id and constant of interfaces/Vst3.h, as
 // lists that a translation unit expands against its own declarations: ours in
-// OurLayout.cpp, the reference headers in ReferenceLayout.cpp. Each entry
+// OurVst3Layout.cpp, the reference headers in ReferenceVst3Layout.cpp. Each entry
 // names ours first and the reference's counterpart after it; results are
 // labelled with our names.
 #pragma once
@@ -263,7 +263,7 @@
 
 // CONSTANT(ours, reference): a value both sides must agree on. The reference
 // headers leave the factory flags and the class cardinality as comments; those
-// are pinned by their published values in LayoutTest.cpp.
+// are pinned by their published values in Vst3LayoutTest.cpp.
 #define VST3_CONSTANTS(CONSTANT)                                                               \
     CONSTANT(kNoInterface, V3_NO_INTERFACE)                                                    \
     CONSTANT(kResultOk, V3_OK)                                                                 \

@@ -4,7 +4,7 @@
 // the same 16 bytes, every constant the same value.
 #include <gtest/gtest.h>
 
-#include "LayoutFields.h"
+#include "Vst3LayoutFields.h"
 #include "interfaces/Vst3.h"
 
 namespace vst3test {

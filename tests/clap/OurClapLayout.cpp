@@ -1,4 +1,4 @@
-#include "LayoutFields.h"
+#include "ClapLayoutFields.h"
 #include "interfaces/Clap.h"
 
 namespace claptest {

@@ -1,7 +1,8 @@
 // The VST 2 binding as a host sees Vorn Out, checked through two drivers: the
-// binding linked into the test binary (host_tests), and the built plug-in
-// loaded with dlopen (plugin_tests). The cases in this directory run through
-// both; each binary instantiates them with its own driver.
+// binding linked into the test binary (vst2_binding_tests), and the built
+// plug-in loaded with dlopen (vst2_library_tests). The cases in tests/host run
+// through both; each binary instantiates them with its own driver. The other
+// editions' tests take their stereo test audio from here.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,14 +32,14 @@ inline std::string driverName(const testing::TestParamInfo<Driver>& info) {
 
 // One instance made through an entry with the recording host callback;
 // closed at the end unless closed before.
-class Plug {
+class EntryInstance {
 public:
-    explicit Plug(Entry entry);
-    Plug(Plug&& other) noexcept;
-    Plug& operator=(Plug&& other) noexcept;
-    Plug(const Plug&) = delete;
-    Plug& operator=(const Plug&) = delete;
-    ~Plug() { close(); }
+    explicit EntryInstance(Entry entry);
+    EntryInstance(EntryInstance&& other) noexcept;
+    EntryInstance& operator=(EntryInstance&& other) noexcept;
+    EntryInstance(const EntryInstance&) = delete;
+    EntryInstance& operator=(const EntryInstance&) = delete;
+    ~EntryInstance() { close(); }
 
     AEffect& effect() const { return *effect_; }
     vsthost::HostCallbackLog& log() const { return *log_; }
@@ -75,7 +76,7 @@ private:
 class BindingTest : public testing::TestWithParam<Driver> {
 protected:
     Entry entry() const { return GetParam().entry(); }
-    Plug open() const { return Plug(entry()); }
+    EntryInstance open() const { return EntryInstance(entry()); }
 };
 
 // The suites, one per part of the binding.

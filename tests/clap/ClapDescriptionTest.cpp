@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "ClapHost.h"
+#include "ClapCalls.h"
 #include "Vst2Edition.h"
 #include "effect/Definition.h"
 
@@ -15,12 +15,13 @@ namespace claptest {
 namespace {
 
 TEST(ClapIdentity, OnePluginNamedAsTheVst2Edition) {
-    const clap_plugin_entry_t& entry = clapPlugin().entry();
+    const ClapPlugin instance(VORNOUT_CLAP_PLUGIN);
+    const clap_plugin_entry_t& entry = instance.entry();
     EXPECT_TRUE(clap_version_is_compatible(entry.clap_version));
     EXPECT_EQ(entry.get_factory("clap.preset-discovery-factory"), nullptr);
     EXPECT_EQ(entry.get_factory(nullptr), nullptr);
 
-    const clap_plugin_factory_t& factory = clapPlugin().factory();
+    const clap_plugin_factory_t& factory = claptest::factory(instance);
     ASSERT_EQ(factory.get_plugin_count(&factory), 1u);
     EXPECT_EQ(factory.get_plugin_descriptor(&factory, 1), nullptr);
     const clap_plugin_descriptor_t* d = factory.get_plugin_descriptor(&factory, 0);
@@ -35,13 +36,13 @@ TEST(ClapIdentity, OnePluginNamedAsTheVst2Edition) {
         audioEffect |= std::strcmp(*f, "audio-effect") == 0;
     EXPECT_TRUE(audioEffect);
 
-    ClapInstance instance;
     EXPECT_EQ(instance.plugin().desc, d);
     EXPECT_EQ(instance.plugin().get_extension(&instance.plugin(), "clap.gui"), nullptr);
 }
 
 TEST(ClapIdentity, FactoryRefusesOtherIdsAndIncompatibleHosts) {
-    const clap_plugin_factory_t& factory = clapPlugin().factory();
+    const ClapPlugin loaded(VORNOUT_CLAP_PLUGIN);
+    const clap_plugin_factory_t& factory = claptest::factory(loaded);
     clap_host_t host{};
     host.clap_version = CLAP_VERSION;
     EXPECT_EQ(factory.create_plugin(&factory, &host, "com.tamberlyn.other"), nullptr);
@@ -52,8 +53,8 @@ TEST(ClapIdentity, FactoryRefusesOtherIdsAndIncompatibleHosts) {
 }
 
 TEST(ClapPorts, OneStereoPortEachWayPairedForInPlaceAndNoLatency) {
-    ClapInstance instance;
-    const auto* ports = instance.extension<clap_plugin_audio_ports_t>(CLAP_EXT_AUDIO_PORTS);
+    ClapPlugin instance(VORNOUT_CLAP_PLUGIN);
+    const auto* ports = extension<clap_plugin_audio_ports_t>(instance, CLAP_EXT_AUDIO_PORTS);
     ASSERT_NE(ports, nullptr);
     for (bool isInput : {true, false}) {
         ASSERT_EQ(ports->count(&instance.plugin(), isInput), 1u);
@@ -66,9 +67,10 @@ TEST(ClapPorts, OneStereoPortEachWayPairedForInPlaceAndNoLatency) {
         EXPECT_NE(std::memchr(info.name, '\0', sizeof info.name), nullptr);
         EXPECT_FALSE(ports->get(&instance.plugin(), 1, isInput, &info));
     }
-    const auto* latency = instance.extension<clap_plugin_latency_t>(CLAP_EXT_LATENCY);
+    const auto* latency = extension<clap_plugin_latency_t>(instance, CLAP_EXT_LATENCY);
     ASSERT_NE(latency, nullptr);
-    ASSERT_TRUE(instance.activate(48000.0, 512));
+    instance.prepare(48000.0, 512);
+    ASSERT_NO_THROW(instance.start());
     EXPECT_EQ(latency->get(&instance.plugin()), 0u);
 }
 
@@ -79,8 +81,9 @@ TEST(ClapParams, InfoMatchesTheParameterTableUnderFixedIds) {
         clap_id id;
     };
     const Expected fixed[] = {{"vol", 0x9821809Au}, {"vorn", 0x5072990Au}};
-    ClapInstance instance;
-    const auto* params = instance.extension<clap_plugin_params_t>(CLAP_EXT_PARAMS);
+    const ClapPlugin instance(VORNOUT_CLAP_PLUGIN);
+    const auto* params = extension<clap_plugin_params_t>(instance, CLAP_EXT_PARAMS);
+    ASSERT_NE(params, nullptr);
     ASSERT_EQ(params->count(&instance.plugin()), static_cast<uint32_t>(vornout::kNumParams));
     for (const Expected& e : fixed) {
         const int index = vornout::paramIndex(e.stateId);
@@ -94,7 +97,7 @@ TEST(ClapParams, InfoMatchesTheParameterTableUnderFixedIds) {
         EXPECT_EQ(info.default_value, row.defaultValue);
         EXPECT_EQ(info.flags, CLAP_PARAM_IS_AUTOMATABLE);
         // The stored value, mapped to 0..1 and back in single precision.
-        EXPECT_NEAR(instance.value(e.id), row.defaultValue, (row.maxValue - row.minValue) * 1e-6);
+        EXPECT_NEAR(plainValue(instance, e.id), row.defaultValue, (row.maxValue - row.minValue) * 1e-6);
     }
     clap_param_info_t info{};
     EXPECT_FALSE(params->get_info(&instance.plugin(), vornout::kNumParams, &info));
@@ -121,36 +124,35 @@ TEST(ClapParams, TextEntryAndValueTextsAsTheVst2Edition) {
     for (const Entry& e : entries) {
         const std::string what = std::string(e.stateId) + " \"" + e.text + "\"";
         vsthost::Instance vst2 = vst2Plugin().instantiate();
-        ClapInstance clap;
-        const clap_id id = clap.paramId(vornout::kParamTable[vst2Index(e.stateId)].name);
+        ClapPlugin clap(VORNOUT_CLAP_PLUGIN);
+        const clap_id id = paramId(clap, vornout::kParamTable[vst2Index(e.stateId)].name);
         const int32_t index = vst2Index(e.stateId);
 
         double value = -1e300;
-        const bool clapTook = clap.textToValue(id, e.text, &value);
+        const bool clapTook = textToValue(clap, id, e.text, &value);
         EXPECT_EQ(clapTook, e.accepted) << what;
         EXPECT_EQ(vst2.setParameterText(index, e.text), e.accepted) << what;
         if (!clapTook) continue;
         EventList events;
         events.paramValue(0, id, value);
-        clap.flush(events);
+        flush(clap, events);
 
-        std::vector<uint8_t> clapState;
-        ASSERT_TRUE(clap.save(clapState));
-        EXPECT_EQ(clapState, vst2.getChunk()) << what;
-        EXPECT_EQ(clap.text(id, clap.value(id)),
+        EXPECT_EQ(clap.saveState(), vst2.getChunk()) << what;
+        EXPECT_EQ(valueText(clap, id, plainValue(clap, id)),
                   vst2.parameterDisplay(index) + " " + vst2.parameterLabel(index))
             << what;
     }
 }
 
 TEST(ClapParams, TextsRefuseWhatTheyCannotShowAndStayInTheirBuffer) {
-    ClapInstance instance;
-    const auto* params = instance.extension<clap_plugin_params_t>(CLAP_EXT_PARAMS);
-    const clap_id vol = instance.paramId("Volume");
-    EXPECT_EQ(instance.text(vol, std::nan("")), "<refused>");
-    EXPECT_EQ(instance.text(12345, 1.0), "<refused>");
-    EXPECT_EQ(instance.text(vol, 100.0), "6.0 dB") << "clamped to the range";
-    EXPECT_EQ(instance.text(vol, -1e300), "-12.0 dB");
+    const ClapPlugin instance(VORNOUT_CLAP_PLUGIN);
+    const auto* params = extension<clap_plugin_params_t>(instance, CLAP_EXT_PARAMS);
+    ASSERT_NE(params, nullptr);
+    const clap_id vol = paramId(instance, "Volume");
+    EXPECT_EQ(valueText(instance, vol, std::nan("")), "<refused>");
+    EXPECT_EQ(valueText(instance, 12345, 1.0), "<refused>");
+    EXPECT_EQ(valueText(instance, vol, 100.0), "6.0 dB") << "clamped to the range";
+    EXPECT_EQ(valueText(instance, vol, -1e300), "-12.0 dB");
     double value = 0.0;
     EXPECT_FALSE(params->text_to_value(&instance.plugin(), vol, nullptr, &value));
     EXPECT_FALSE(params->text_to_value(&instance.plugin(), 12345, "1", &value));

@@ -1,7 +1,7 @@
 // The layout of the C-ABI VST 3 headers Debian's dpf-source carries
 // ("travesty"), compiled for the target; included here only, never by the
 // plug-in or the host.
-#include "LayoutFields.h"
+#include "Vst3LayoutFields.h"
 
 #if defined(VORNOUT_VST3_REFERENCE)
 #include "travesty/audio_processor.h"

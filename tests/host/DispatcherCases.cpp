@@ -62,7 +62,7 @@ TEST_P(Dispatcher, AnswersOfRequestsWithoutBuffer) {
         {"effCanDo null", effCanDo, 0, 0, 0},
         {"effGetParameterProperties null", effGetParameterProperties, 0, 0, 0},
     };
-    Plug plug = open();
+    EntryInstance plug = open();
     for (const Answer& a : answers) {
         EXPECT_EQ(plug.dispatch(a.opcode, a.index, a.value, nullptr, 44100.0f), a.expected) << a.what;
     }
@@ -99,7 +99,7 @@ TEST_P(Dispatcher, UnhandledOpcodesAnswerZeroAndWriteNothing) {
                                  -100,
                                  std::numeric_limits<int32_t>::min(),
                                  std::numeric_limits<int32_t>::max()};
-    Plug plug = open();
+    EntryInstance plug = open();
     plug.setProgram(2);
     plug.setParameter(0, 0.25f);
     const std::vector<uint8_t> before = plug.getChunk();
@@ -141,7 +141,7 @@ TEST_P(Dispatcher, TextsFitTheirLimitsExactly) {
         {"vendor", effGetVendorString, 0, 65, "Tamberlyn", 1},
         {"product", effGetProductString, 0, 65, "Vorn Out", 1},
     };
-    Plug plug = open();
+    EntryInstance plug = open();
     for (const TextCase& c : cases) {
         GuardedBuffer buffer(c.bytes);
         EXPECT_EQ(plug.dispatch(c.opcode, c.index, 0, buffer.data()), c.answer) << c.what;
@@ -161,7 +161,7 @@ TEST_P(Dispatcher, TextRequestsOutsideTheRangeWriteNothing) {
         {"program name 5", effGetProgramNameIndexed, 5, 25, "", 0},
         {"program name -1", effGetProgramNameIndexed, -1, 25, "", 0},
     };
-    Plug plug = open();
+    EntryInstance plug = open();
     for (const TextCase& c : cases) {
         GuardedBuffer buffer(c.bytes);
         EXPECT_EQ(plug.dispatch(c.opcode, c.index, 0, buffer.data()), c.answer) << c.what;
@@ -179,7 +179,7 @@ TEST_P(Dispatcher, DisplayTextsFollowTheValues) {
         {0, 0.0f, "-12.0"}, {0, 1.0f, "6.0"}, {0, 0.5f, "-3.0"}, {0, 8.5f / 18.0f, "-3.5"},
         {1, 0.0f, "0"},     {1, 1.0f, "100"}, {1, 0.37f, "37"},
     };
-    Plug plug = open();
+    EntryInstance plug = open();
     for (const Case& c : cases) {
         plug.setParameter(c.index, c.normalized);
         EXPECT_EQ(plug.parameterDisplay(c.index), c.display) << c.index << " at " << c.normalized;
@@ -204,7 +204,7 @@ TEST_P(Dispatcher, CapabilityTexts) {
         {"", 0},
         {"midiProgramNames", 0},
     };
-    Plug plug = open();
+    EntryInstance plug = open();
     for (const Case& c : cases) EXPECT_EQ(plug.canDo(c.text), c.answer) << '"' << c.text << '"';
 }
 
@@ -237,7 +237,7 @@ TEST_P(Dispatcher, PinProperties) {
         {effGetOutputProperties, 2, nullptr, nullptr, 0},
         {effGetOutputProperties, -1, nullptr, nullptr, 0},
     };
-    Plug plug = open();
+    EntryInstance plug = open();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "opcode " << c.opcode << " index " << c.index);
         GuardedBuffer buffer(sizeof(VstPinProperties));
@@ -256,7 +256,7 @@ TEST_P(Dispatcher, PinProperties) {
 }
 
 TEST_P(Dispatcher, ParameterProperties) {
-    Plug plug = open();
+    EntryInstance plug = open();
     const char* names[] = {"Volume", "Vorn"};
     for (int32_t index : {0, 1}) {
         GuardedBuffer buffer(sizeof(VstParameterProperties));
@@ -305,12 +305,12 @@ TEST_P(Dispatcher, TextEntry) {
         {1, "NAN", false, 0.5f},
     };
     for (const Case& c : cases) {
-        Plug plug = open();
+        EntryInstance plug = open();
         EXPECT_EQ(plug.setParameterText(c.index, c.text), c.taken) << '"' << c.text << '"';
         EXPECT_NEAR(plug.getParameter(c.index), c.normalized, 1e-6f) << '"' << c.text << '"';
     }
 
-    Plug plug = open();
+    EntryInstance plug = open();
     for (int32_t index : {-1, 2}) EXPECT_FALSE(plug.setParameterText(index, "1")) << index;
     EXPECT_EQ(plug.getParameter(1), 0.5f);
 }
@@ -318,7 +318,7 @@ TEST_P(Dispatcher, TextEntry) {
 TEST_P(Dispatcher, Programs) {
     const char* names[] = {"Vorn", "A Bit Vorn", "Very Vorn", "Max Vorn", "No Vorn"};
     const float vorn[] = {0.5f, 0.25f, 0.8f, 1.0f, 0.0f};
-    Plug plug = open();
+    EntryInstance plug = open();
     EXPECT_EQ(plug.program(), 0);
     EXPECT_EQ(plug.programName(), "Vorn");
     for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(plug.programName(i), names[i]);

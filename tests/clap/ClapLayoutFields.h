@@ -1,6 +1,6 @@
 // Every record of interfaces/Clap.h with every field, as one list that a
 // translation unit expands against its own declarations: ours in
-// OurLayout.cpp, the reference headers in ReferenceLayout.cpp.
+// OurClapLayout.cpp, the reference headers in ReferenceClapLayout.cpp.
 // RECORD(name) gives the record's size, FIELD(name, field) a field's offset.
 #pragma once
 

@@ -11,7 +11,7 @@ Entry loadedEntry() {
 
 const Driver kLibrary{"Library", &loadedEntry};
 
-TEST(Library, ExportsItsEntryAsVSTPluginMain) {
+TEST(LibraryEntry, ExportsItsEntryAsVSTPluginMain) {
     EXPECT_EQ(plugintest::plugin().entryName(), "VSTPluginMain");
 }
 

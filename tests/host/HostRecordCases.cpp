@@ -73,7 +73,7 @@ TEST_P(HostRecord, HostAnsweringVersionZeroGetsNoRecord) {
 }
 
 TEST_P(HostRecord, NullHostCallbackStillGivesAWorkingInstance) {
-    Plug hosted = open();
+    EntryInstance hosted = open();
     AEffect* e = entry()(nullptr);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->magic, kEffectMagic);
@@ -92,7 +92,7 @@ TEST_P(HostRecord, NullHostCallbackStillGivesAWorkingInstance) {
 }
 
 TEST_P(ParameterRoutines, ClampStoreAndReadBackExactly) {
-    Plug instance = open();
+    EntryInstance instance = open();
     EXPECT_FLOAT_EQ(instance.getParameter(0), 2.0f / 3.0f);
     EXPECT_EQ(instance.getParameter(1), 0.5f);
 
@@ -110,7 +110,7 @@ TEST_P(ParameterRoutines, ClampStoreAndReadBackExactly) {
 }
 
 TEST_P(ParameterRoutines, OutOfRangeIndexAndNaNChangeNothing) {
-    Plug instance = open();
+    EntryInstance instance = open();
     instance.setParameter(0, 0.25f);
     instance.setParameter(1, 0.75f);
     for (int32_t index : {-1, 2, 1000, std::numeric_limits<int32_t>::min()}) {
@@ -124,8 +124,8 @@ TEST_P(ParameterRoutines, OutOfRangeIndexAndNaNChangeNothing) {
 }
 
 TEST_P(ParameterRoutines, InstancesAreIndependent) {
-    Plug a = open();
-    Plug b = open();
+    EntryInstance a = open();
+    EntryInstance b = open();
     a.setParameter(1, 0.9f);
     b.setParameter(1, 0.1f);
     a.setProgram(3);
@@ -136,7 +136,7 @@ TEST_P(ParameterRoutines, InstancesAreIndependent) {
 
 TEST_P(HostRecord, NullObjectIsAnsweredWithZeroEverywhere) {
     // A record the host zeroed the object of: nothing may be dereferenced.
-    Plug instance = open();
+    EntryInstance instance = open();
     AEffect copy = instance.effect();
     copy.object = nullptr;
     char buffer[256];
@@ -167,11 +167,11 @@ TEST_P(HostRecord, CloseAnswersZeroAndManyInstancesComeAndGo) {
     Stereo sound(0);
     std::vector<uint8_t> state;
     {
-        Plug alone = open();
+        EntryInstance alone = open();
         sound = processed(alone.effect(), in);
         state = alone.getChunk();
     }
-    std::vector<Plug> alive;
+    std::vector<EntryInstance> alive;
     for (int round = 0; round < 20; ++round) {
         for (int i = 0; i < 10; ++i) {
             alive.push_back(open());
@@ -183,8 +183,9 @@ TEST_P(HostRecord, CloseAnswersZeroAndManyInstancesComeAndGo) {
             }
         }
         for (size_t i = 0; i < alive.size(); i += 2) alive[i].close();
-        alive.erase(std::remove_if(alive.begin(), alive.end(), [](const Plug& x) { return !x.isOpen(); }),
-                    alive.end());
+        alive.erase(
+            std::remove_if(alive.begin(), alive.end(), [](const EntryInstance& x) { return !x.isOpen(); }),
+            alive.end());
     }
     for (auto it = alive.rbegin(); it != alive.rend(); ++it) it->close();
 }

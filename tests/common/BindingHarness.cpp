@@ -8,7 +8,7 @@
 
 namespace bindingtest {
 
-Plug::Plug(Entry entry) : log_(std::make_unique<vsthost::HostCallbackLog>()) {
+EntryInstance::EntryInstance(Entry entry) : log_(std::make_unique<vsthost::HostCallbackLog>()) {
     {
         vsthost::HostCallbackLog::EntryScope scope(*log_);
         effect_ = entry(&vsthost::HostCallbackLog::callback);
@@ -17,10 +17,10 @@ Plug::Plug(Entry entry) : log_(std::make_unique<vsthost::HostCallbackLog>()) {
     vsthost::HostCallbackLog::attach(*effect_, *log_);
 }
 
-Plug::Plug(Plug&& other) noexcept
+EntryInstance::EntryInstance(EntryInstance&& other) noexcept
     : effect_(std::exchange(other.effect_, nullptr)), log_(std::move(other.log_)) {}
 
-Plug& Plug::operator=(Plug&& other) noexcept {
+EntryInstance& EntryInstance::operator=(EntryInstance&& other) noexcept {
     if (this != &other) {
         close();
         effect_ = std::exchange(other.effect_, nullptr);
@@ -29,13 +29,13 @@ Plug& Plug::operator=(Plug&& other) noexcept {
     return *this;
 }
 
-void Plug::close() {
+void EntryInstance::close() {
     if (effect_ == nullptr) return;
     EXPECT_EQ(dispatch(effClose), 0);
     effect_ = nullptr;
 }
 
-std::vector<uint8_t> Plug::getChunk(bool program) const {
+std::vector<uint8_t> EntryInstance::getChunk(bool program) const {
     void* data = nullptr;
     const VstIntPtr size = dispatch(effGetChunk, program ? 1 : 0, 0, &data);
     if (size <= 0 || data == nullptr) return {};
@@ -43,12 +43,12 @@ std::vector<uint8_t> Plug::getChunk(bool program) const {
     return std::vector<uint8_t>(bytes, bytes + size);
 }
 
-bool Plug::setChunk(const std::vector<uint8_t>& chunk) const {
+bool EntryInstance::setChunk(const std::vector<uint8_t>& chunk) const {
     return dispatch(effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()),
                     const_cast<uint8_t*>(chunk.data())) != 0;
 }
 
-std::string Plug::text(int32_t opcode, int32_t index) const {
+std::string EntryInstance::text(int32_t opcode, int32_t index) const {
     char buffer[256] = {};  // far larger than any text limit
     dispatch(opcode, index, 0, buffer);
     return buffer;

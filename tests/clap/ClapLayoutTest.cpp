@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "LayoutFields.h"
+#include "ClapLayoutFields.h"
 
 namespace claptest {
 namespace {

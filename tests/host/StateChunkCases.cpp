@@ -61,7 +61,7 @@ float f32At(const std::vector<uint8_t>& b, size_t at) {
 }
 
 TEST_P(StateChunk, FreshInstanceWritesFortyOneBytes) {
-    Plug instance = open();
+    EntryInstance instance = open();
     const std::vector<uint8_t> c = instance.getChunk();
     ASSERT_EQ(c.size(), 41u);
     EXPECT_EQ(std::string(c.begin(), c.begin() + 4), "RUXP");
@@ -79,7 +79,7 @@ TEST_P(StateChunk, FreshInstanceWritesFortyOneBytes) {
 }
 
 TEST_P(StateChunk, BankAndProgramRequestsGiveTheSameChunk) {
-    Plug instance = open();
+    EntryInstance instance = open();
     instance.setParameter(1, 0.3f);
     EXPECT_EQ(instance.getChunk(false), instance.getChunk(true));
 
@@ -93,12 +93,12 @@ TEST_P(StateChunk, BankAndProgramRequestsGiveTheSameChunk) {
 }
 
 TEST_P(StateChunk, RoundTripRestoresEveryValueExactly) {
-    Plug source = open();
+    EntryInstance source = open();
     source.setParameter(0, 0.123f);
     source.setParameter(1, 0.987f);
     const std::vector<uint8_t> saved = source.getChunk();
 
-    Plug target = open();
+    EntryInstance target = open();
     EXPECT_TRUE(target.setChunk(saved));
     EXPECT_EQ(target.getParameter(0), 0.123f);
     EXPECT_EQ(target.getParameter(1), 0.987f);
@@ -176,7 +176,7 @@ TEST_P(StateChunk, RestoreCases) {
         {"huge entry count", Chunk(2, 0xFFFFFFFFu).entry("vorn", 30, 0.3f).bytes, false, vol, 0.3f},
     };
     for (const RestoreCase& c : cases) {
-        Plug instance = open();
+        EntryInstance instance = open();
         instance.setParameter(0, vol);
         instance.setParameter(1, vorn);
         EXPECT_EQ(instance.setChunk(c.bytes), c.accepted) << c.what;
@@ -187,7 +187,7 @@ TEST_P(StateChunk, RestoreCases) {
 }
 
 TEST_P(StateChunk, NegativeOrNoByteCountOrNoDataReadsNothing) {
-    Plug instance = open();
+    EntryInstance instance = open();
     instance.setParameter(1, 0.9f);
     std::vector<uint8_t> chunk = Chunk(2, 1).entry("vorn", 30, 0.3f).bytes;
     for (VstIntPtr size :
@@ -202,11 +202,11 @@ TEST_P(StateChunk, NegativeOrNoByteCountOrNoDataReadsNothing) {
 TEST_P(StateChunk, RestoreTakesEffectAtTheNextBlockWithoutSmoothing) {
     // "No Vorn" at 0 dB passes the input through exactly; without the reset a
     // restore requests, the amount would glide down over 40 ms.
-    Plug source = open();
+    EntryInstance source = open();
     source.setProgram(4);
     const std::vector<uint8_t> noVorn = source.getChunk();
 
-    Plug instance = open();
+    EntryInstance instance = open();
     instance.setProgram(3);
     Stereo warm = testSignal(512);
     processed(instance.effect(), warm);

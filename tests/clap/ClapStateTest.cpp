@@ -3,32 +3,74 @@
 // the VST 2 edition treats it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "ClapHost.h"
+#include "ClapCalls.h"
 #include "Vst2Edition.h"
 
 namespace claptest {
 namespace {
 
-void setClap(const ClapInstance& clap, double volume, double vorn) {
+void setClap(const ClapPlugin& clap, double volume, double vorn) {
     EventList events;
-    events.paramValue(0, clap.paramId("Volume"), volume);
-    events.paramValue(0, clap.paramId("Vorn"), vorn);
-    clap.flush(events);
+    events.paramValue(0, paramId(clap, "Volume"), volume);
+    events.paramValue(0, paramId(clap, "Vorn"), vorn);
+    flush(clap, events);
+}
+
+// State through streams that move at most `step` bytes a call, as a host's may.
+struct SteppedStream {
+    std::vector<uint8_t>* bytes;
+    size_t position;
+    size_t step;
+};
+
+int64_t steppedWrite(const clap_ostream_t* stream, const void* buffer, uint64_t size) {
+    auto* s = static_cast<SteppedStream*>(stream->ctx);
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(size, s->step));
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    s->bytes->insert(s->bytes->end(), p, p + n);
+    return static_cast<int64_t>(n);
+}
+
+int64_t steppedRead(const clap_istream_t* stream, void* buffer, uint64_t size) {
+    auto* s = static_cast<SteppedStream*>(stream->ctx);
+    const size_t n = std::min(
+        {static_cast<size_t>(std::min<uint64_t>(size, SIZE_MAX)), s->step, s->bytes->size() - s->position});
+    if (n > 0) std::memcpy(buffer, s->bytes->data() + s->position, n);
+    s->position += n;
+    return static_cast<int64_t>(n);
+}
+
+bool saveInSteps(const ClapPlugin& clap, std::vector<uint8_t>& bytes, size_t step) {
+    bytes.clear();
+    SteppedStream s{&bytes, 0, step};
+    const clap_ostream_t stream{&s, steppedWrite};
+    const auto* state = extension<clap_plugin_state_t>(clap, CLAP_EXT_STATE);
+    return state != nullptr && state->save(&clap.plugin(), &stream);
+}
+
+bool loadInSteps(const ClapPlugin& clap, const std::vector<uint8_t>& bytes, size_t step) {
+    std::vector<uint8_t> copy = bytes;
+    SteppedStream s{&copy, 0, step};
+    const clap_istream_t stream{&s, steppedRead};
+    const auto* state = extension<clap_plugin_state_t>(clap, CLAP_EXT_STATE);
+    return state != nullptr && state->load(&clap.plugin(), &stream);
 }
 
 TEST(ClapState, MovesToTheVst2EditionAndBackUnchanged) {
-    ClapInstance clap;
+    ClapPlugin clap(VORNOUT_CLAP_PLUGIN);
+    ASSERT_TRUE(clap.hasState());
     vsthost::Instance vst2 = vst2Plugin().instantiate();
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(clap.save(bytes));
+    std::vector<uint8_t> bytes = clap.saveState();
+    ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(bytes, vst2.getChunk()) << "fresh instances";
 
     // Streams that take or give one byte at a time, as a host's may.
     setClap(clap, -3.5, 72);
-    ASSERT_TRUE(clap.save(bytes, 1));
+    ASSERT_TRUE(saveInSteps(clap, bytes, 1));
     ASSERT_TRUE(vst2.setChunk(bytes));
     EXPECT_EQ(vst2.getChunk(), bytes);
     EXPECT_EQ(vst2.parameterDisplay(vst2Index("vorn")), "72");
@@ -37,12 +79,11 @@ TEST(ClapState, MovesToTheVst2EditionAndBackUnchanged) {
     ASSERT_TRUE(vst2.setParameterText(vst2Index("vorn"), "12"));
     ASSERT_TRUE(vst2.setParameterText(vst2Index("vol"), "5,5"));
     const std::vector<uint8_t> fromVst2 = vst2.getChunk();
-    ClapInstance restored;
-    ASSERT_TRUE(restored.load(fromVst2, 3));
-    EXPECT_EQ(restored.value(restored.paramId("Vorn")), 12.0);
-    EXPECT_EQ(restored.value(restored.paramId("Volume")), 5.5);
-    ASSERT_TRUE(restored.save(bytes));
-    EXPECT_EQ(bytes, fromVst2);
+    ClapPlugin restored(VORNOUT_CLAP_PLUGIN);
+    ASSERT_TRUE(loadInSteps(restored, fromVst2, 3));
+    EXPECT_EQ(plainValue(restored, paramId(restored, "Vorn")), 12.0);
+    EXPECT_EQ(plainValue(restored, paramId(restored, "Volume")), 5.5);
+    EXPECT_EQ(restored.saveState(), fromVst2);
 }
 
 std::vector<uint8_t> u32(std::vector<uint8_t> bytes, uint32_t value) {
@@ -53,9 +94,10 @@ std::vector<uint8_t> u32(std::vector<uint8_t> bytes, uint32_t value) {
 TEST(ClapState, MalformedStateAsTheVst2EditionTakesIt) {
     std::vector<uint8_t> valid;
     {
-        ClapInstance source;
+        ClapPlugin source(VORNOUT_CLAP_PLUGIN);
         setClap(source, 2, 20);
-        ASSERT_TRUE(source.save(valid));
+        valid = source.saveState();
+        ASSERT_FALSE(valid.empty());
     }
     const std::vector<uint8_t> header(valid.begin(), valid.begin() + 12);
     struct Case {
@@ -75,16 +117,16 @@ TEST(ClapState, MalformedStateAsTheVst2EditionTakesIt) {
         {"valid", valid},
     };
     for (const Case& c : cases) {
-        ClapInstance clap;
+        ClapPlugin clap(VORNOUT_CLAP_PLUGIN);
         vsthost::Instance vst2 = vst2Plugin().instantiate();
         setClap(clap, -6, 90);
-        std::vector<uint8_t> before;
-        ASSERT_TRUE(clap.save(before));
+        const std::vector<uint8_t> before = clap.saveState();
+        ASSERT_FALSE(before.empty());
         ASSERT_TRUE(vst2.setChunk(before));
 
-        EXPECT_EQ(clap.load(c.bytes), vst2.setChunk(c.bytes)) << c.what;
-        std::vector<uint8_t> after;
-        ASSERT_TRUE(clap.save(after));
+        EXPECT_EQ(clap.loadState(c.bytes), vst2.setChunk(c.bytes)) << c.what;
+        const std::vector<uint8_t> after = clap.saveState();
+        ASSERT_FALSE(after.empty());
         EXPECT_EQ(after, vst2.getChunk()) << c.what;
     }
 }
@@ -110,11 +152,12 @@ int64_t stalledWrite(const clap_ostream_t*, const void*, uint64_t) {
 // Streams that fail, claim more than they were asked for or never end: the
 // state is refused and nothing changes.
 TEST(ClapState, BrokenStreamsAreRefusedAndChangeNothing) {
-    ClapInstance clap;
+    ClapPlugin clap(VORNOUT_CLAP_PLUGIN);
     setClap(clap, -6, 90);
-    std::vector<uint8_t> before;
-    ASSERT_TRUE(clap.save(before));
-    const auto* state = clap.extension<clap_plugin_state_t>(CLAP_EXT_STATE);
+    const std::vector<uint8_t> before = clap.saveState();
+    ASSERT_FALSE(before.empty());
+    const auto* state = extension<clap_plugin_state_t>(clap, CLAP_EXT_STATE);
+    ASSERT_NE(state, nullptr);
     for (auto read : {failingRead, oversizedRead, endlessRead}) {
         const clap_istream_t stream{nullptr, read};
         EXPECT_FALSE(state->load(&clap.plugin(), &stream));
@@ -125,9 +168,7 @@ TEST(ClapState, BrokenStreamsAreRefusedAndChangeNothing) {
     }
     EXPECT_FALSE(state->load(&clap.plugin(), nullptr));
     EXPECT_FALSE(state->save(&clap.plugin(), nullptr));
-    std::vector<uint8_t> after;
-    ASSERT_TRUE(clap.save(after));
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(clap.saveState(), before);
 }
 
 }  // namespace

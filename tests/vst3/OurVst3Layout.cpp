@@ -1,4 +1,4 @@
-#include "LayoutFields.h"
+#include "Vst3LayoutFields.h"
 #include "interfaces/Vst3.h"
 
 namespace vst3test {

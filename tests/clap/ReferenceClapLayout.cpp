@@ -1,6 +1,6 @@
 // The layout of the CLAP 1.1 headers Debian's dpf-source carries, compiled
 // for the target; included here only, never by the plug-in.
-#include "LayoutFields.h"
+#include "ClapLayoutFields.h"
 
 #if defined(VORNOUT_CLAP_REFERENCE)
 #include "clap/entry.h"

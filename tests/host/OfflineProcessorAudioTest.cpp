@@ -49,7 +49,7 @@ std::vector<float> interleaved(const Stereo& audio) {
     return frames;
 }
 
-TEST(OfflineProcessor, PlanarAndInterleavedAudioSoundLikeBlocksFedByHand) {
+TEST(OfflineProcessorAudio, PlanarAndInterleavedAudioSoundLikeBlocksFedByHand) {
     Stereo signal = testSignal(kFrames);
     const Stereo expected = byHand(signal);
 
@@ -70,7 +70,7 @@ TEST(OfflineProcessor, PlanarAndInterleavedAudioSoundLikeBlocksFedByHand) {
     EXPECT_EQ(out, interleaved(expected));
 }
 
-TEST(OfflineProcessor, OneInterleavedChannelFeedsEveryInput) {
+TEST(OfflineProcessorAudio, OneInterleavedChannelFeedsEveryInput) {
     Stereo twin = testSignal(kFrames);
     twin.right = twin.left;
     const Stereo expected = byHand(twin);

@@ -1,0 +1,27 @@
+// The suite's fixture: a test written once, run for each edition, named
+// after it (Editions/RealTime.NoAllocation/Clap).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Edition.h"
+
+namespace formats {
+
+class EditionTest : public testing::TestWithParam<Format> {
+protected:
+    std::unique_ptr<Edition> open() const { return openEdition(GetParam()); }
+    std::string name() const { return nameOf(GetParam()); }
+};
+
+inline std::string editionName(const testing::TestParamInfo<Format>& info) {
+    return nameOf(info.param);
+}
+
+}  // namespace formats
+
+#define VORNOUT_FOR_EACH_EDITION(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Editions, Suite, testing::ValuesIn(formats::kFormats), formats::editionName)

@@ -1,0 +1,113 @@
+// Values that are not numbers, infinite or beyond the range, sent through
+// each format's parameter path while processing and before switching on:
+// the sound stays finite and the parameter settles where the format's rule
+// puts it. NaN is no value anywhere (the last good one stays); infinity is
+// no value on an LV2 control port and the end of the range elsewhere; a
+// value beyond the range is its end. Settling is judged by the sound (and
+// the saved state, where the edition keeps one) against the same run given
+// the settled value, or nothing, instead.
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "Audio.h"
+#include "EditionTest.h"
+
+namespace formats {
+namespace {
+
+constexpr double kSampleRate = 48000.0;
+constexpr int32_t kBlock = 256;
+constexpr size_t kBlocks = 40;
+constexpr size_t kAtBlock = 10;  // where a value arrives while processing
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+enum class Settles { Unchanged, AtMinimum, AtMaximum };
+
+struct Case {
+    const char* what;
+    double value;  // in the format's unit; the two beyond the range below are placeholders
+    Settles settles;
+    Settles settlesOnLv2;
+};
+
+const Case kCases[] = {
+    {"NaN", kNaN, Settles::Unchanged, Settles::Unchanged},
+    {"+infinity", kInfinity, Settles::AtMaximum, Settles::Unchanged},
+    {"-infinity", -kInfinity, Settles::AtMinimum, Settles::Unchanged},
+    {"above the range", 0.0, Settles::AtMaximum, Settles::AtMaximum},
+    {"below the range", 0.0, Settles::AtMinimum, Settles::AtMinimum},
+};
+
+class HostileValues : public EditionTest {
+protected:
+    // The case's value for the parameter, in the format's unit.
+    static double valueOf(const Edition& edition, int param, const Case& c) {
+        const vornout::ParamRow& row = vornout::kParamTable[param];
+        const double span = row.maxValue - row.minValue;
+        if (std::string(c.what) == "above the range") return edition.toFormat(param, row.maxValue) + span;
+        if (std::string(c.what) == "below the range") return edition.toFormat(param, row.minValue) - span;
+        return c.value;
+    }
+
+    static std::optional<double> settledPlain(const Edition& edition, int param, const Case& c) {
+        const vornout::ParamRow& row = vornout::kParamTable[param];
+        switch (edition.ignoresInfinity() ? c.settlesOnLv2 : c.settles) {
+            case Settles::AtMinimum:
+                return row.minValue;
+            case Settles::AtMaximum:
+                return row.maxValue;
+            case Settles::Unchanged:
+                break;
+        }
+        return std::nullopt;
+    }
+
+    struct Run {
+        Stereo audio;
+        std::vector<uint8_t> state;
+    };
+
+    // The test signal at the table's defaults, `give` called once: before
+    // switching on, or before block kAtBlock.
+    Run run(bool whileProcessing, const std::function<void(Edition&)>& give) const {
+        const auto edition = open();
+        if (!whileProcessing) give(*edition);
+        activate(*edition, kSampleRate, kBlock);
+        Run r;
+        r.audio = render(*edition, testSignal(kBlocks * kBlock, kSampleRate), kBlock, [&](size_t block) {
+            if (whileProcessing && block == kAtBlock) give(*edition);
+        });
+        edition->plugin().stop();
+        if (edition->plugin().hasState()) r.state = edition->plugin().saveState();
+        return r;
+    }
+};
+
+TEST_P(HostileValues, SoundStaysFiniteAndTheParameterSettlesByTheFormatsRule) {
+    for (const bool whileProcessing : {true, false}) {
+        for (int param = 0; param < vornout::kNumParams; ++param) {
+            for (const Case& c : kCases) {
+                const auto edition = open();
+                const double value = valueOf(*edition, param, c);
+                const std::optional<double> settled = settledPlain(*edition, param, c);
+                const Run hostile = run(whileProcessing, [&](Edition& e) { e.send(param, value); });
+                const Run expected = run(whileProcessing, [&](Edition& e) {
+                    if (settled) e.send(param, e.toFormat(param, *settled));
+                });
+                const std::string where = std::string(vornout::kParamTable[param].name) + " " + c.what +
+                                          (whileProcessing ? " while processing" : " before switching on");
+                EXPECT_TRUE(allFinite(hostile.audio)) << where;
+                EXPECT_TRUE(sameBits(hostile.audio, expected.audio)) << where;
+                EXPECT_EQ(hostile.state, expected.state) << where;
+            }
+        }
+    }
+}
+
+VORNOUT_FOR_EACH_EDITION(HostileValues);
+
+}  // namespace
+}  // namespace formats

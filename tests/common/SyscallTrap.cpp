@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdlib>
 
 namespace syscalls {
 
@@ -33,6 +34,11 @@ struct Run {
 
 void* runFiltered(void* argument) {
     auto* run = static_cast<Run*>(argument);
+    // The thread's heap arena is set up by its first allocation, with system
+    // calls: made here, so that an allocation on the work's path (which the
+    // allocation counter reports) is not taken for a call, nor crashes.
+    void* volatile first = std::malloc(1);
+    std::free(first);
     // Allowed: the return from the trap's signal handler, and the raw exit
     // below. Everything else traps, is counted and does not happen.
     struct sock_filter filter[] = {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "Edition.h"
@@ -16,6 +17,11 @@ protected:
     std::unique_ptr<Edition> open() const { return openEdition(GetParam()); }
     std::string name() const { return nameOf(GetParam()); }
 };
+
+// For messages: "where GetParam() = Clap".
+inline void PrintTo(Format format, std::ostream* out) {
+    *out << nameOf(format);
+}
 
 inline std::string editionName(const testing::TestParamInfo<Format>& info) {
     return nameOf(info.param);

@@ -43,6 +43,10 @@ public:
     // control port, a CLAP param value event in the process call, a VST 3
     // IParameterChanges point. Allocates nothing once the edition is open.
     virtual void send(int param, double value) = 0;
+    // The control thread's path while switched off, the value as given and
+    // taken with the first block: as send(), but for VST 3, where it goes
+    // to the controller, whose value a host passes on to the processor.
+    virtual void sendWhileOff(int param, double value) { send(param, value); }
     // True when the format treats infinity as it treats NaN, as no value
     // (LV2 control ports), rather than as beyond the range.
     virtual bool ignoresInfinity() const { return false; }

@@ -1,5 +1,8 @@
 // Values that are not numbers, infinite or beyond the range, sent through
-// each format's parameter path while processing and before switching on:
+// each format's parameter path while processing (VST 2 setParameter, an LV2
+// control port, a CLAP event in the process call, a VST 3 parameter change)
+// and before switching on (the same, but CLAP's params.flush and a VST 3
+// controller, whose value the host passes on):
 // the sound stays finite and the parameter settles where the format's rule
 // puts it. NaN is no value anywhere (the last good one stays); infinity is
 // no value on an LV2 control port and the end of the range elsewhere; a
@@ -70,15 +73,16 @@ protected:
         std::vector<uint8_t> state;
     };
 
-    // The test signal at the table's defaults, `give` called once: before
-    // switching on, or before block kAtBlock.
-    Run run(bool whileProcessing, const std::function<void(Edition&)>& give) const {
+    // The test signal at the table's defaults, with `value` given for the
+    // parameter (none: nothing) through the format's audio-thread path before
+    // block kAtBlock, or through its control path before switching on.
+    Run run(bool whileProcessing, int param, std::optional<double> value) const {
         const auto edition = open();
-        if (!whileProcessing) give(*edition);
+        if (!whileProcessing && value) edition->sendWhileOff(param, *value);
         activate(*edition, kSampleRate, kBlock);
         Run r;
         r.audio = render(*edition, testSignal(kBlocks * kBlock, kSampleRate), kBlock, [&](size_t block) {
-            if (whileProcessing && block == kAtBlock) give(*edition);
+            if (whileProcessing && value && block == kAtBlock) edition->send(param, *value);
         });
         edition->plugin().stop();
         if (edition->plugin().hasState()) r.state = edition->plugin().saveState();
@@ -93,10 +97,10 @@ TEST_P(HostileValues, SoundStaysFiniteAndTheParameterSettlesByTheFormatsRule) {
                 const auto edition = open();
                 const double value = valueOf(*edition, param, c);
                 const std::optional<double> settled = settledPlain(*edition, param, c);
-                const Run hostile = run(whileProcessing, [&](Edition& e) { e.send(param, value); });
-                const Run expected = run(whileProcessing, [&](Edition& e) {
-                    if (settled) e.send(param, e.toFormat(param, *settled));
-                });
+                const Run hostile = run(whileProcessing, param, value);
+                const Run expected =
+                    run(whileProcessing, param,
+                        settled ? std::optional(edition->toFormat(param, *settled)) : std::nullopt);
                 const std::string where = std::string(vornout::kParamTable[param].name) + " " + c.what +
                                           (whileProcessing ? " while processing" : " before switching on");
                 EXPECT_TRUE(allFinite(hostile.audio)) << where;

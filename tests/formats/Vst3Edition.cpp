@@ -25,6 +25,12 @@ public:
         plugin_.setNormalizedValue(indexOf(param), static_cast<float>(toFormat(param, plain)));
     }
     void send(int param, double value) override { plugin_.sendNormalized(indexOf(param), value); }
+    void sendWhileOff(int param, double value) override {
+        vst3::IEditController* controller = plugin_.controller();
+        const vst3::ParamID id = plugin_.parameterId(indexOf(param));
+        controller->vtbl->setParamNormalized(controller, id, value);
+        plugin_.sendNormalized(indexOf(param), controller->vtbl->getParamNormalized(controller, id));
+    }
 
     void callFromControlThread(int round) override {
         const int index = indexOf(round % vornout::kNumParams);

@@ -17,7 +17,7 @@ class Bypass : public EditionTest {};
 
 TEST_P(Bypass, PassesTheInputExactlyOnceSettled) {
     const auto edition = open();
-    if (!edition->hasBypass()) GTEST_SKIP() << "the " << name() << " edition has no bypass switch";
+    ASSERT_TRUE(edition->hasBypass());
     activate(*edition, kSampleRate, kBlock);
     const Stereo in = testSignal(static_cast<size_t>(kSampleRate / 2), kSampleRate);
     const Stereo out = render(*edition, in, kBlock, [&](size_t n) {
@@ -29,7 +29,7 @@ TEST_P(Bypass, PassesTheInputExactlyOnceSettled) {
     EXPECT_TRUE(sameBits(slice(out, kSettledFrame, end), slice(in, kSettledFrame, end)));
 }
 
-VORNOUT_FOR_EACH_EDITION(Bypass);
+VORNOUT_FOR_EDITIONS(Bypass, Format::Lv2, Format::Vst3);
 
 }  // namespace
 }  // namespace formats

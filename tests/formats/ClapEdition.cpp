@@ -1,7 +1,8 @@
 // The CLAP plug-in: parameters carry plain values, as param value events
 // flushed while inactive or passed with the next process call; CLAP gives
 // an effect no bypass switch of its own (the host bypasses). While active,
-// the main thread may save the state and read values and their text.
+// the main thread may save the state, read values and their text and turn
+// text into values.
 #include "Edition.h"
 #include "pluginhost/ClapPlugin.h"
 
@@ -23,6 +24,13 @@ public:
         plugin_.saveState();
         plugin_.normalizedValue(index);
         plugin_.parameterDisplay(index);
+        const clap_plugin_t& record = plugin_.plugin();
+        const auto* params =
+            static_cast<const clap_plugin_params_t*>(record.get_extension(&record, CLAP_EXT_PARAMS));
+        clap_param_info_t info{};
+        double value = 0.0;
+        if (params->get_info(&record, static_cast<uint32_t>(index), &info))
+            params->text_to_value(&record, info.id, "-1.5", &value);
     }
 
 protected:

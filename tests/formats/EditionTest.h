@@ -31,3 +31,6 @@ inline std::string editionName(const testing::TestParamInfo<Format>& info) {
 
 #define VORNOUT_FOR_EACH_EDITION(Suite) \
     INSTANTIATE_TEST_SUITE_P(Editions, Suite, testing::ValuesIn(formats::kFormats), formats::editionName)
+// For a behaviour that only some formats have.
+#define VORNOUT_FOR_EDITIONS(Suite, ...) \
+    INSTANTIATE_TEST_SUITE_P(Editions, Suite, testing::Values(__VA_ARGS__), formats::editionName)

@@ -2,8 +2,8 @@
 // bytes and sounds the same; state that is cut short, or comes through a
 // stream that never ends or claims more than it was asked for, is refused
 // without a hang, without reading past its end, and changes nothing. The
-// LV2 edition keeps no state of its own: its values are its control ports,
-// which the host stores.
+// LV2 edition keeps no state of its own (it offers no state interface): its
+// values are its control ports, which the host stores.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,7 +23,7 @@ class State : public EditionTest {
 protected:
     void SetUp() override {
         edition_ = open();
-        if (!edition_->plugin().hasState()) GTEST_SKIP() << "the " << name() << " edition keeps no state";
+        ASSERT_TRUE(edition_->plugin().hasState());
         for (int param = 0; param < vornout::kNumParams; ++param) {
             const vornout::ParamRow& row = vornout::kParamTable[param];
             edition_->set(param, row.minValue + 0.3 * (row.maxValue - row.minValue));
@@ -138,8 +138,11 @@ private:
     Delivered delivered_;
 };
 
-// The formats whose state comes through a stream the host implements.
-TEST_P(State, StreamsThatNeverEndOrOverclaimAreRefusedAndChangeNothing) {
+// The formats whose state comes through a stream the host implements (a
+// VST 2 host hands over one block of bytes with its size).
+class StateStream : public State {};
+
+TEST_P(StateStream, ThatNeverEndsOrOverclaimsIsRefusedAndChangesNothing) {
     pluginhost::Plugin& plugin = edition_->plugin();
     if (auto* clap = dynamic_cast<pluginhost::ClapPlugin*>(&plugin)) {
         const clap_plugin_t& record = clap->plugin();
@@ -159,12 +162,13 @@ TEST_P(State, StreamsThatNeverEndOrOverclaimAreRefusedAndChangeNothing) {
             EXPECT_FALSE(stream.delivered().runaway()) << "read on and on";
         }
     } else {
-        GTEST_SKIP() << "the " << name() << " edition takes its state as one block of bytes";
+        FAIL() << "the " << name() << " edition takes no state stream";
     }
     EXPECT_EQ(plugin.saveState(), saved_);
 }
 
-VORNOUT_FOR_EACH_EDITION(State);
+VORNOUT_FOR_EDITIONS(State, Format::Vst2, Format::Clap, Format::Vst3);
+VORNOUT_FOR_EDITIONS(StateStream, Format::Clap, Format::Vst3);
 
 }  // namespace
 }  // namespace formats

@@ -1,5 +1,6 @@
 // The VST 2 library: parameters are normalised, set through setParameter on
-// any thread, and read with their text from any thread while a block runs;
+// any thread, and read with their text, and the state saved, from any
+// thread while a block runs;
 // it has no bypass switch (it answers canDo "bypass" with no).
 #include "Edition.h"
 #include "pluginhost/Vst2Plugin.h"
@@ -24,6 +25,7 @@ public:
         plugin_.setNormalizedValue(index, static_cast<float>(round % 11) / 10.0f);
         plugin_.normalizedValue(index);
         plugin_.parameterDisplay(index);
+        plugin_.saveState();
     }
 
 protected:

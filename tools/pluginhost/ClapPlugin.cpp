@@ -55,7 +55,7 @@ int64_t readBytes(const clap_istream_t* stream, void* buffer, uint64_t size) {
     auto* s = static_cast<ByteStream*>(stream->ctx);
     if (buffer == nullptr) return -1;
     const size_t n = static_cast<size_t>(std::min<uint64_t>(size, s->bytes->size() - s->position));
-    std::memcpy(buffer, s->bytes->data() + s->position, n);
+    if (n > 0) std::memcpy(buffer, s->bytes->data() + s->position, n);  // an empty state has no data()
     s->position += n;
     return static_cast<int64_t>(n);
 }

@@ -27,7 +27,10 @@ protected:
         activate(*used, firstRate, kBlock);
         render(*used, testSignal(static_cast<size_t>(firstRate * kSeconds), firstRate), kBlock);
         used->plugin().stop();
-        activate(*used, secondRate, kBlock);
+        // At the same rate a host switches on again without new settings
+        // (an LV2 host keeps its instance).
+        if (secondRate != firstRate) used->plugin().prepare(secondRate, kBlock);
+        used->plugin().start();
         const Stereo in = testSignal(static_cast<size_t>(secondRate * kSeconds), secondRate);
         const Stereo again = render(*used, in, kBlock);
 

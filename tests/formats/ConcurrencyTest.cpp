@@ -33,8 +33,8 @@ TEST_P(Concurrency, ControlThreadCallsBesideTheAudioThread) {
             rounds.store(round + 1);
         }
     });
-    const Stereo in = testSignal(kBlock, kSampleRate);
-    std::vector<float> left(kBlock), right(kBlock);
+    Stereo in = testSignal(kBlock, kSampleRate);
+    Stereo out{std::vector<float>(kBlock), std::vector<float>(kBlock)};
     bool finite = true;
     // Until the control thread has made a few rounds, however slow it is.
     for (int b = 0; b < kBlocks || rounds.load() < 3; ++b) {
@@ -42,10 +42,10 @@ TEST_P(Concurrency, ControlThreadCallsBesideTheAudioThread) {
         const vornout::ParamRow& row = vornout::kParamTable[param];
         edition->send(param,
                       edition->toFormat(param, row.minValue + (row.maxValue - row.minValue) * (b % 9) / 8.0));
-        float* ins[] = {const_cast<float*>(in.left.data()), const_cast<float*>(in.right.data())};
-        float* outs[] = {left.data(), right.data()};
+        float* ins[] = {in.left.data(), in.right.data()};
+        float* outs[] = {out.left.data(), out.right.data()};
         edition->plugin().process(ins, outs, kBlock, static_cast<int64_t>(b) * kBlock);
-        finite = finite && allFinite({left, right});
+        finite = finite && allFinite(out);
     }
     done.store(true);
     control.join();

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Audio.h"
@@ -31,28 +32,29 @@ enum class Settles { Unchanged, AtMinimum, AtMaximum };
 
 struct Case {
     const char* what;
-    double value;  // in the format's unit; the two beyond the range below are placeholders
+    double value;  // in the format's unit, unless beyond is not 0
+    int beyond;    // 1: as far above the range as it is wide, -1: as far below
     Settles settles;
     Settles settlesOnLv2;
 };
 
 const Case kCases[] = {
-    {"NaN", kNaN, Settles::Unchanged, Settles::Unchanged},
-    {"+infinity", kInfinity, Settles::AtMaximum, Settles::Unchanged},
-    {"-infinity", -kInfinity, Settles::AtMinimum, Settles::Unchanged},
-    {"above the range", 0.0, Settles::AtMaximum, Settles::AtMaximum},
-    {"below the range", 0.0, Settles::AtMinimum, Settles::AtMinimum},
+    {"NaN", kNaN, 0, Settles::Unchanged, Settles::Unchanged},
+    {"+infinity", kInfinity, 0, Settles::AtMaximum, Settles::Unchanged},
+    {"-infinity", -kInfinity, 0, Settles::AtMinimum, Settles::Unchanged},
+    {"above the range", 0.0, 1, Settles::AtMaximum, Settles::AtMaximum},
+    {"below the range", 0.0, -1, Settles::AtMinimum, Settles::AtMinimum},
 };
 
 class HostileValues : public EditionTest {
 protected:
     // The case's value for the parameter, in the format's unit.
     static double valueOf(const Edition& edition, int param, const Case& c) {
+        if (c.beyond == 0) return c.value;
         const vornout::ParamRow& row = vornout::kParamTable[param];
-        const double span = row.maxValue - row.minValue;
-        if (std::string(c.what) == "above the range") return edition.toFormat(param, row.maxValue) + span;
-        if (std::string(c.what) == "below the range") return edition.toFormat(param, row.minValue) - span;
-        return c.value;
+        const double top = edition.toFormat(param, row.maxValue);
+        const double bottom = edition.toFormat(param, row.minValue);
+        return c.beyond > 0 ? top + (top - bottom) : bottom - (top - bottom);
     }
 
     static std::optional<double> settledPlain(const Edition& edition, int param, const Case& c) {
@@ -91,10 +93,10 @@ protected:
 };
 
 TEST_P(HostileValues, SoundStaysFiniteAndTheParameterSettlesByTheFormatsRule) {
+    const auto edition = open();
     for (const bool whileProcessing : {true, false}) {
         for (int param = 0; param < vornout::kNumParams; ++param) {
             for (const Case& c : kCases) {
-                const auto edition = open();
                 const double value = valueOf(*edition, param, c);
                 const std::optional<double> settled = settledPlain(*edition, param, c);
                 const Run hostile = run(whileProcessing, param, value);

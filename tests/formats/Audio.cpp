@@ -65,11 +65,11 @@ bool allFinite(const Stereo& audio) {
 }
 
 Stereo slice(const Stereo& audio, size_t first, size_t end) {
-    const auto part = [&](const std::vector<float>& x) {
+    const auto frames = [&](const std::vector<float>& x) {
         return std::vector<float>(x.begin() + static_cast<std::ptrdiff_t>(first),
                                   x.begin() + static_cast<std::ptrdiff_t>(end));
     };
-    return {part(audio.left), part(audio.right)};
+    return {frames(audio.left), frames(audio.right)};
 }
 
 }  // namespace formats

@@ -14,14 +14,14 @@ std::unique_ptr<Edition> openVst3Edition();
 namespace {
 
 // The mapping every edition shares (the effect builds its own from the same row).
-rux::ParamSpec specOf(const vornout::ParamRow& row) {
-    rux::ParamSpec spec;
-    spec.kind = row.kind;
-    spec.minValue = row.minValue;
-    spec.maxValue = row.maxValue;
-    spec.defaultValue = row.defaultValue;
-    spec.skew = row.skew;
-    return spec;
+rux::ParamSpec mappingOf(const vornout::ParamRow& row) {
+    rux::ParamSpec param;
+    param.kind = row.kind;
+    param.minValue = row.minValue;
+    param.maxValue = row.maxValue;
+    param.defaultValue = row.defaultValue;
+    param.skew = row.skew;
+    return param;
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ std::string nameOf(Format format) {
 
 double Edition::toFormat(int param, double plain) const {
     if (!takesNormalized()) return plain;
-    return specOf(vornout::kParamTable[param]).toNormalized(static_cast<float>(plain));
+    return mappingOf(vornout::kParamTable[param]).toNormalized(static_cast<float>(plain));
 }
 
 void Edition::findParameters() {

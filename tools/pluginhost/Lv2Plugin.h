@@ -69,6 +69,10 @@ public:
     void stop() override;
     void process(float* const* in, float* const* out, int32_t frames, int64_t position) override;
 
+    // The control input port's value as the plug-in reads it at the next
+    // block, for writing what a host may write there (the setters clamp).
+    float& port(int index) { return portValues_[controls_[index].port]; }
+
 private:
     struct ScalePoint {
         float value;
@@ -105,6 +109,7 @@ private:
     std::vector<float> portValues_;  // one per port: every control port reads or writes its own
     std::vector<uint32_t> atomInputs_, atomOutputs_;
     std::vector<std::vector<uint64_t>> atomBuffers_;  // aligned for atoms, one per atom port
+    uint32_t sequenceUrid_ = 0, chunkUrid_ = 0;       // mapped once: mapping a new URI allocates
     std::vector<Preset> presets_;
     int32_t maxBlockSize_ = 4096;
     int32_t minBlockSize_ = 1;

@@ -1,6 +1,6 @@
 // Replacements for glibc's allocator entry points and for operator new and
 // delete that count while armed and otherwise pass straight to glibc.
-#include "AllocationCounter.h"
+#include "tests/common/AllocationCounter.h"
 
 #include <cerrno>
 #include <cstdlib>

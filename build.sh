@@ -2,12 +2,14 @@
 # One entry point for newcomers and CI, over the presets in CMakePresets.json. It builds for the
 # machine it runs on (amd64, arm64 or armhf Debian) natively, into build/<architecture>.
 #   ./build.sh demo         build the plug-in and vornhost, then render the demo through the plug-in
-#   ./build.sh test         install what is missing, build natively, cross-build the other
-#                           architectures Debian has cross compilers for here, build the sanitized
-#                           builds, run every test
+#   ./build.sh test         build natively, cross-build the other architectures Debian has cross
+#                           compilers for here, build the sanitized builds, run every test
 #   ./build.sh bench        build natively, then time the plug-in, count its instructions (on every
 #                           architecture, from an amd64 machine) and compare it with peers
-#   ./build.sh plan COMMAND print what COMMAND would install, build and test, and what it skips
+#   ./build.sh deps [demo|test|bench]
+#                           install what that command needs (default: test), which it does first
+#   ./build.sh plan COMMAND print COMMAND's steps: what it would install, build and test, and what
+#                           it skips
 # VORNOUT_MACHINE_ARCH=amd64|arm64|armhf plans or builds as if on that machine (default: dpkg's).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -101,13 +103,11 @@ install_packages() {
   fi
 }
 
-# build CONFIGURE_PRESET [BUILD_PRESET]: configure and build, with the time it took.
-build() {
-  local started=$SECONDS
-  log "configuring and building ${2:-$1}"
-  cmake --preset "$1" >/dev/null
-  cmake --build --preset "${2:-$1}"
-  log "built ${2:-$1} in $((SECONDS - started)) s"
+# generate_locale LANGUAGE_TERRITORY.UTF-8, unless the system has it.
+generate_locale() {
+  locale -a 2>/dev/null | grep -qix "${1%.*}.utf8" && return
+  log "generating the $1 locale"
+  as_root localedef -i "${1%.*}" -f UTF-8 "$1"
 }
 
 # Every C++ source as the checked-in .clang-format lays it out.
@@ -117,11 +117,13 @@ check_format() {
     xargs -0 clang-format --dry-run --Werror
 }
 
-# The parameter-text tests also run in a locale that writes a decimal comma.
-generate_test_locale() {
-  locale -a 2>/dev/null | grep -qix 'de_DE.utf8' && return
-  log "generating the de_DE.UTF-8 locale"
-  as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
+# build CONFIGURE_PRESET [BUILD_PRESET]: configure and build, with the time it took.
+build() {
+  local started=$SECONDS
+  log "configuring and building ${2:-$1}"
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "${2:-$1}"
+  log "built ${2:-$1} in $((SECONDS - started)) s"
 }
 
 # build_targets CONFIGURE_PRESET TARGET...: configure and build only these targets.
@@ -138,76 +140,116 @@ test_preset() {
   ctest --preset "$1"
 }
 
-# plan COMMAND: what COMMAND installs, builds and tests on this machine, and what it skips.
-plan() {
-  local packages=() builds=() tests=() skips=() skip
+# The steps of a command, one record a step, "KIND: ARGUMENTS" (or "KIND" alone): plan prints
+# them and run_step runs them, so that what a command plans is what it does.
+steps=()
+step() {
+  local kind=$1
+  shift
+  if [ $# -gt 0 ]; then steps+=("$kind: $*"); else steps+=("$kind"); fi
+}
+
+# add_steps COMMAND [ARGUMENT]: COMMAND's steps on this machine, after those already in steps.
+add_steps() {
+  local skip preset
   case "$1" in
-    test)
-      packages=("${TEST_PACKAGES[@]}")
-      builds=("$native_preset" "${cross_presets[@]}" "${sanitized_presets[@]}")
-      tests=("${sanitized_presets[@]}" "$native_preset" "${cross_presets[@]}")
-      skips=("${test_skips[@]}")
+    deps)
+      case "${2:-test}" in
+        demo) step "install packages" "${DEMO_PACKAGES[@]}" ;;
+        bench) step "install packages" "${BENCH_PACKAGES[@]}" "${BENCH_CROSS_PACKAGES[@]}" ;;
+        test)
+          step "install packages" "${TEST_PACKAGES[@]}"
+          # The parameter-text tests also run in a locale that writes a decimal comma.
+          step "generate locale" de_DE.UTF-8
+          ;;
+        *) usage ;;
+      esac
       ;;
-    demo) packages=("${DEMO_PACKAGES[@]}") builds=("$demo_preset") ;;
-    bench) packages=("${BENCH_PACKAGES[@]}" "${BENCH_CROSS_PACKAGES[@]}") builds=("$bench_preset") ;;
+    test)
+      add_steps deps test
+      step "check formatting"
+      for skip in "${test_skips[@]}"; do step skip "$skip"; done
+      for preset in "$native_preset" "${cross_presets[@]}" "${sanitized_presets[@]}"; do step build "$preset"; done
+      for preset in "${sanitized_presets[@]}" "$native_preset" "${cross_presets[@]}"; do
+        step test "$preset"
+        # What each fuzz target found: the asan build has them.
+        if [ "$preset" = asan ]; then step "print fuzz summaries" "$preset"; fi
+      done
+      ;;
+    demo)
+      add_steps deps demo
+      step build "$demo_preset"
+      # A demo groove rendered through the plug-in at five settings.
+      step run "$vornhost" demo "$plugin" out/demo --param Vorn --values 0,25,50,80,100 --force
+      ;;
+    bench)
+      add_steps deps bench
+      step build "$native_preset" "$bench_preset"
+      # Blocks timed through the plug-in, then each block of a long run with "Vorn" moving.
+      step run "build/$native/bench/vornout_bench"
+      step run "build/$native/bench/worst_block"
+      # Instructions counted under callgrind.
+      step run bench/callgrind.sh "build/$native"
+      if [ "$machine_arch" = amd64 ]; then
+        step "build targets" x86_64 insn_count vornout_blocks
+        for preset in aarch64 armhf; do step "build targets" "$preset" vornout_blocks; done
+        # Instructions counted on every architecture.
+        step run bench/icount.sh build/x86_64 build/aarch64 build/armhf
+      else
+        step skip "the instruction counts of every architecture: they run from an amd64 machine (callgrind for x86_64, qemu-user for ARM)"
+      fi
+      # Loud stereo rendered through the plug-in and its peers; the LV2 edition timed beside the VST 2
+      # library and an LV2 peer; the LV2 edition live on JACK, and the same graph without it.
+      step run bench/peers.sh "build/$native"
+      step run "build/$native/bench/editions_bench"
+      step run bench/lv2bench.sh "build/$native"
+      step run bench/jackbench.sh "build/$native"
+      ;;
     *) usage ;;
   esac
-  echo "machine: $machine_arch, native build in build/$native"
-  echo "packages: ${packages[*]}"
-  echo "build: ${builds[*]}"
-  echo "test: ${tests[*]}"
-  for skip in "${skips[@]}"; do echo "skip: $skip"; done
+}
+
+# run_step RECORD: one step of steps. Its arguments are words but a skip's reason.
+run_step() {
+  local kind=${1%%: *} rest args
+  rest=${1#"$kind"}
+  rest=${rest#: }
+  read -r -a args <<<"$rest"
+  case "$kind" in
+    "install packages") install_packages "${args[@]}" ;;
+    "generate locale") generate_locale "${args[@]}" ;;
+    "check formatting") check_format ;;
+    skip) log "skipping $rest" ;;
+    build) build "${args[@]}" ;;
+    "build targets") build_targets "${args[@]}" ;;
+    test) test_preset "${args[@]}" ;;
+    "print fuzz summaries") cat "build/${args[0]}"/tests/fuzz/*.summary ;;
+    run)
+      log "running $rest"
+      "${args[@]}"
+      ;;
+    *)
+      echo "$0: no such step: $1" >&2
+      exit 1
+      ;;
+  esac
 }
 
 usage() {
-  echo "usage: $0 demo|test|bench|plan demo|test|bench" >&2
+  echo "usage: $0 demo|test|bench|deps [demo|test|bench]|plan COMMAND" >&2
   exit 2
 }
 
 case "${1:-}" in
-  test)
-    install_packages "${TEST_PACKAGES[@]}"
-    generate_test_locale
-    check_format
-    for skip in "${test_skips[@]}"; do log "skipping $skip"; done
-    for preset in "$native_preset" "${cross_presets[@]}" "${sanitized_presets[@]}"; do build "$preset"; done
-    for preset in "${sanitized_presets[@]}" "$native_preset" "${cross_presets[@]}"; do
-      test_preset "$preset"
-      # What each fuzz target found, where a build has them.
-      if compgen -G "build/$preset/tests/fuzz/*.summary" >/dev/null; then cat "build/$preset"/tests/fuzz/*.summary; fi
-    done
+  plan)
+    shift
+    add_steps "${1:-}" "${@:2}"
+    echo "machine: $machine_arch, native build in build/$native"
+    printf '%s\n' "${steps[@]}"
     ;;
-  demo)
-    install_packages "${DEMO_PACKAGES[@]}"
-    build "$demo_preset"
-    log "rendering a demo groove through $plugin"
-    "$vornhost" demo "$plugin" out/demo --param Vorn --values 0,25,50,80,100 --force
+  demo | test | bench | deps)
+    add_steps "$@"
+    for record in "${steps[@]}"; do run_step "$record"; done
     ;;
-  bench)
-    install_packages "${BENCH_PACKAGES[@]}" "${BENCH_CROSS_PACKAGES[@]}"
-    build "$native_preset" "$bench_preset"
-    log "timing blocks through $plugin"
-    "build/$native/bench/vornout_bench"
-    log "timing each block of a long run with \"Vorn\" moving"
-    "build/$native/bench/worst_block"
-    log "counting instructions"
-    bench/callgrind.sh "build/$native"
-    if [ "$machine_arch" = amd64 ]; then
-      build_targets x86_64 insn_count vornout_blocks
-      for preset in aarch64 armhf; do build_targets "$preset" vornout_blocks; done
-      log "counting instructions on every architecture"
-      bench/icount.sh build/x86_64 build/aarch64 build/armhf
-    else
-      log "skipping the instruction counts of every architecture: they run from an amd64 machine (callgrind for x86_64, qemu-user for ARM)"
-    fi
-    log "rendering loud stereo through the plug-in and its peers"
-    bench/peers.sh "build/$native"
-    log "timing the LV2 edition beside the VST 2 library and an LV2 peer"
-    "build/$native/bench/editions_bench"
-    bench/lv2bench.sh "build/$native"
-    log "running the LV2 edition live on JACK, and the same graph without it"
-    bench/jackbench.sh "build/$native"
-    ;;
-  plan) plan "${2:-}" ;;
   *) usage ;;
 esac

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "EffectHarness.h"
@@ -131,7 +132,11 @@ INSTANTIATE_TEST_SUITE_P(RatesAndAmounts, ChainResponse,
                                          ResponseCase{44100, 50}, ResponseCase{44100, 100},
                                          ResponseCase{48000, 30}, ResponseCase{48000, 100},
                                          ResponseCase{96000, 70}, ResponseCase{96000, 100},
-                                         ResponseCase{8000, 100}, ResponseCase{8000, 20}));
+                                         ResponseCase{8000, 100}, ResponseCase{8000, 20}),
+                         [](const testing::TestParamInfo<ResponseCase>& info) {
+                             return "Rate" + std::to_string(static_cast<int>(info.param.fs)) + "_Vorn" +
+                                    std::to_string(static_cast<int>(info.param.vornPercent));
+                         });
 
 // The filters as the chain sets them up, at their defining frequencies.
 TEST(ChainFilters, PeaksAndCornerFollowTheAmount) {

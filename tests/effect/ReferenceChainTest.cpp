@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "EffectHarness.h"
@@ -116,6 +117,9 @@ TEST_P(AgainstReference, SampleBySample) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, AgainstReference, testing::Values(44100.0, 48000.0, 96000.0, 8000.0));
+INSTANTIATE_TEST_SUITE_P(Rates, AgainstReference, testing::Values(44100.0, 48000.0, 96000.0, 8000.0),
+                         [](const testing::TestParamInfo<double>& info) {
+                             return "Rate" + std::to_string(static_cast<int>(info.param));
+                         });
 
 }  // namespace vornout

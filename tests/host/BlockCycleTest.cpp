@@ -6,7 +6,7 @@
 
 namespace {
 
-using Plug = Instance<ProbeEffect>;
+using ProbeInstance = Instance<ProbeEffect>;
 
 std::unique_ptr<ProbeEffect> withPrograms() {
     auto fx = std::make_unique<ProbeEffect>();
@@ -21,43 +21,43 @@ std::unique_ptr<ProbeEffect> withPrograms() {
 TEST(BlockCycle, PreparesLazilyAndResetsOncePerRequestBatch) {
     struct {
         const char* what;
-        std::function<void(Plug&)> steps;
+        std::function<void(ProbeInstance&)> steps;
         std::vector<std::string> log;
     } const cases[] = {
         {"first block uses the stored block size, not its own",
-         [](Plug& p) {
+         [](ProbeInstance& p) {
              p.run(512);
              p.run(512);
          },
          {"prepare 44100 128", "process 512", "process 512"}},
         {"a longer block raises the size for the next preparation",
-         [](Plug& p) {
+         [](ProbeInstance& p) {
              p.run(512);
              p.dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
              p.run(8);
          },
          {"prepare 44100 128", "process 512", "prepare 48000 512", "process 8"}},
         {"block size 0: the block's length",
-         [](Plug& p) {
+         [](ProbeInstance& p) {
              p.dispatch(effSetBlockSize, 0, 0);
              p.run(256);
          },
          {"prepare 44100 256", "process 256"}},
         {"block size 0, then switched on: 0 as stored",
-         [](Plug& p) {
+         [](ProbeInstance& p) {
              p.dispatch(effSetBlockSize, 0, 0);
              p.dispatch(effMainsChanged, 0, 1);
          },
          {"prepare 44100 0", "reset"}},
         {"sample rate set twice: one preparation with the last",
-         [](Plug& p) {
+         [](ProbeInstance& p) {
              p.dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
              p.dispatch(effSetSampleRate, 0, 0, nullptr, 96000.0f);
              p.run(8);
          },
          {"prepare 96000 128", "process 8"}},
         {"switched on with a new rate, then switched off",
-         [](Plug& p) {
+         [](ProbeInstance& p) {
              p.dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
              p.dispatch(effMainsChanged, 0, 1);
              p.dispatch(effMainsChanged, 0, 0);
@@ -65,13 +65,13 @@ TEST(BlockCycle, PreparesLazilyAndResetsOncePerRequestBatch) {
          },
          {"prepare 48000 128", "reset", "process 8"}},
         {"switched on when prepared: reset only",
-         [](Plug& p) {
+         [](ProbeInstance& p) {
              p.run(8);
              p.dispatch(effMainsChanged, 0, 1);
          },
          {"prepare 44100 128", "process 8", "reset"}},
         {"two program changes: one reset before the block",
-         [](Plug& p) {
+         [](ProbeInstance& p) {
              p.run(8);
              p.dispatch(effSetProgram, 0, 1);
              p.dispatch(effSetProgram, 0, 0);
@@ -80,7 +80,7 @@ TEST(BlockCycle, PreparesLazilyAndResetsOncePerRequestBatch) {
          },
          {"prepare 44100 128", "process 8", "reset", "process 8", "process 8"}},
         {"preparation comes before a pending reset",
-         [](Plug& p) {
+         [](ProbeInstance& p) {
              p.run(8);
              p.dispatch(effSetBlockSize, 0, 64);
              p.dispatch(effSetProgram, 0, 1);
@@ -88,14 +88,14 @@ TEST(BlockCycle, PreparesLazilyAndResetsOncePerRequestBatch) {
          },
          {"prepare 44100 128", "process 8", "prepare 44100 64", "reset", "process 8"}},
         {"empty and negative blocks are no blocks",
-         [](Plug& p) {
+         [](ProbeInstance& p) {
              p.dispatch(effSetProgram, 0, 1);
              p.run(0);
              p.run(-3);
          },
          {}},
         {"a request survives empty blocks",
-         [](Plug& p) {
+         [](ProbeInstance& p) {
              p.dispatch(effSetProgram, 0, 1);
              p.run(0);
              p.run(8);
@@ -103,14 +103,14 @@ TEST(BlockCycle, PreparesLazilyAndResetsOncePerRequestBatch) {
          {"prepare 44100 128", "reset", "process 8"}},
     };
     for (const auto& c : cases) {
-        Plug plug(withPrograms());
+        ProbeInstance plug(withPrograms());
         c.steps(plug);
         EXPECT_EQ(plug.fx->log, c.log) << c.what;
     }
 }
 
 TEST(BlockCycle, MaxBlockSizeFollowsTheLongestBlock) {
-    Plug plug;
+    ProbeInstance plug;
     plug.run(512);
     EXPECT_EQ(plug.fx->maxBlockSize, 512);
     plug.run(100);
@@ -118,7 +118,7 @@ TEST(BlockCycle, MaxBlockSizeFollowsTheLongestBlock) {
 }
 
 TEST(BlockCycle, EmptyBlockTouchesNothing) {
-    Plug plug;
+    ProbeInstance plug;
     EventList list;
     list.midi(0, 0x90, 60, 100);
     plug.dispatch(effProcessEvents, 0, 0, list.get());
@@ -155,7 +155,7 @@ TEST(BlockCycle, ClearsOnlyOutputsThatAreNotInputs) {
             return which < 0 ? nullptr : which == 2 ? separate.data() : ins[which];
         };
         float* outs[] = {pick(c.out0, sep0), pick(c.out1, sep1)};
-        Plug plug;
+        ProbeInstance plug;
         plug.run(c.inputsGiven ? ins : nullptr, outs, kFrames);
         EXPECT_EQ(plug.fx->firstSamples, c.seen) << c.what;
         for (float* out : outs) {
@@ -166,7 +166,7 @@ TEST(BlockCycle, ClearsOnlyOutputsThatAreNotInputs) {
 }
 
 TEST(BlockCycle, ContextCarriesThePluginsChannelsAndRate) {
-    Plug plug;
+    ProbeInstance plug;
     rux::ProcessContext seen{};
     plug.fx->onProcess = [&](rux::ProcessContext& context) { seen = context; };
     plug.dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);

@@ -1,6 +1,6 @@
 // Host requests with small test effects: long texts cut at their limits,
 // parameters of every kind, MIDI flags and failures inside the effect. What
-// Vorn Out itself answers is in tests/binding.
+// Vorn Out itself answers is in DispatcherCases.cpp.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -53,7 +53,7 @@ public:
     bool throwOnFormat = false;
 };
 
-using Plug = Instance<WordyEffect>;
+using WordyInstance = Instance<WordyEffect>;
 
 constexpr char kGuard = 0x55;
 
@@ -89,14 +89,14 @@ TEST(ProbeDispatcher, TextsAreCutAtTheirLimitsAndTerminated) {
         {effGetVendorString, 0, 64, k70.substr(0, 64)},
         {effGetProductString, 0, 64, k40},
     };
-    Plug plug;
+    WordyInstance plug;
     for (const auto& c : cases) {
         EXPECT_EQ(guardedText(plug, c.opcode, c.index, c.limit), c.expected) << "opcode " << c.opcode;
     }
 }
 
 TEST(ProbeDispatcher, NullNamesGiveEmptyTextsAndNullBuffersAreLeftAlone) {
-    Plug plug;
+    WordyInstance plug;
     plug.fx->name = nullptr;
     plug.fx->vendor = nullptr;
     for (int32_t opcode : {effGetEffectName, effGetVendorString, effGetProductString}) {
@@ -110,7 +110,7 @@ TEST(ProbeDispatcher, NullNamesGiveEmptyTextsAndNullBuffersAreLeftAlone) {
 }
 
 TEST(ProbeDispatcher, OnlyAutomatableParametersCanBeAutomated) {
-    Plug plug;
+    WordyInstance plug;
     EXPECT_EQ(plug.dispatch(effCanBeAutomated, 0), 1);
     EXPECT_EQ(plug.dispatch(effCanBeAutomated, 5), 0);
 }
@@ -127,7 +127,7 @@ TEST(ProbeDispatcher, ParameterPropertiesByKind) {
         {2, kVstParameterIsSwitch, 0, 0, 0, "switch"},
         {3, kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep, 0, 1, 1, "range"},
     };
-    Plug plug;
+    WordyInstance plug;
     for (const auto& c : cases) {
         VstParameterProperties p;
         std::memset(&p, kGuard, sizeof p);
@@ -158,7 +158,7 @@ TEST(ProbeDispatcher, TextEntryByKind) {
         {3, "Hig", 0, -1}, {3, "High ", 0, -1}, {3, "1", 0, -1},      {4, "0", 0, -1},
     };
     for (const auto& c : cases) {
-        Plug plug;
+        WordyInstance plug;
         plug.effect->setParameter(plug.effect, c.index, 0.25f);
         EXPECT_EQ(plug.dispatch(effString2Parameter, c.index, 0, const_cast<char*>(c.text)), c.answer)
             << "'" << c.text << "'";
@@ -253,7 +253,7 @@ TEST(ProbeDispatcher, AnswersFromTheEffectAndNothingReachesItFromUnhandledOpcode
     auto made = std::make_unique<WordyEffect>();
     made->version = 1234;
     made->tailSize = 77;
-    Plug plug(std::move(made));
+    WordyInstance plug(std::move(made));
     EXPECT_EQ(plug.dispatch(effGetVendorVersion), 1234);
     EXPECT_EQ(plug.dispatch(effGetTailSize), 77);
     char buffer[256] = "untouched";
@@ -269,7 +269,7 @@ TEST(ProbeDispatcher, AnswersFromTheEffectAndNothingReachesItFromUnhandledOpcode
 }
 
 TEST(ProbeDispatcher, AFailingRequestAnswersZeroAndThrowsNothing) {
-    Plug plug;
+    WordyInstance plug;
     plug.fx->throwOnFormat = true;
     char text[32] = "old";
     EXPECT_EQ(plug.dispatch(effGetParamDisplay, 0, 0, text), 0);

@@ -1,6 +1,6 @@
 // The host record and its parameter routines with a test effect: the effect's
 // description copied into the record, and what the effect hears of parameter
-// changes. The entry point with Vorn Out is in tests/binding.
+// changes. The entry point with Vorn Out is in HostRecordCases.cpp.
 #include <gtest/gtest.h>
 
 #include "TestHost.h"

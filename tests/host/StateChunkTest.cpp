@@ -1,6 +1,6 @@
 // The state chunk with a test effect that keeps extra state: when a restore
 // asks for a reset, what reaches the effect, and ids too long for the format.
-// How Vorn Out restores and rejects chunks is in tests/binding.
+// How Vorn Out restores and rejects chunks is in StateChunkCases.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,7 +31,7 @@ public:
     std::vector<std::vector<uint8_t>> extraIn;  // one entry per call
 };
 
-using Plug = Instance<ChunkEffect>;
+using ChunkInstance = Instance<ChunkEffect>;
 
 void putU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
@@ -85,7 +85,7 @@ TEST(ProbeStateChunk, NothingIsBuiltWithoutAPlaceToPutIt) {
 }
 
 TEST(ProbeStateChunk, RoundTripRestoresEveryValueAndTheExtraBytes) {
-    Plug plug;
+    ChunkInstance plug;
     plug.fx->extraOut = {7, 8, 9};
     plug.effect->setParameter(plug.effect, 0, 0.123f);
     plug.effect->setParameter(plug.effect, 1, 0.987f);
@@ -132,7 +132,7 @@ TEST(ProbeStateChunk, ResetExtraStateAndChanges) {
         {"NaN normalised value", entries(2, {{"vorn", 25, kNaN}}), true, {}},
     };
     for (const auto& c : cases) {
-        Plug plug;
+        ChunkInstance plug;
         plug.dispatch(effSetChunk, 0, static_cast<VstIntPtr>(c.bytes.size()),
                       const_cast<uint8_t*>(c.bytes.data()));
         EXPECT_EQ(plug.fx->resetRequested.load(), c.reset) << c.what;
@@ -144,7 +144,7 @@ TEST(ProbeStateChunk, ResetExtraStateAndChanges) {
 TEST(ProbeStateChunk, NoBytesNoReset) {
     const std::vector<uint8_t> valid = withExtra(entries(2, {{"vorn", 25, 0.25f}}), 0, {});
     for (VstIntPtr size : {VstIntPtr{-1}, std::numeric_limits<VstIntPtr>::min(), VstIntPtr{0}}) {
-        Plug plug;
+        ChunkInstance plug;
         plug.dispatch(effSetChunk, 0, size, const_cast<uint8_t*>(valid.data()));
         EXPECT_FALSE(plug.fx->resetRequested.load()) << size;
         EXPECT_TRUE(plug.fx->changes.empty()) << size;
@@ -155,7 +155,7 @@ TEST(ProbeStateChunk, IdLongerThan255IsCutAndMatchesNothingOnRestore) {
     const std::string longId(300, 'k');
     auto fx = std::make_unique<ChunkEffect>();
     fx->addParameter(makeParam(longId.c_str(), 0, 1, 0.25f));
-    Plug plug(std::move(fx));
+    ChunkInstance plug(std::move(fx));
     void* data = nullptr;
     const VstIntPtr size = plug.dispatch(effGetChunk, 0, 0, &data);
     const auto* bytes = static_cast<const uint8_t*>(data);

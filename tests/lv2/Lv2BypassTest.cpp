@@ -5,8 +5,9 @@
 
 #include <cmath>
 #include <ostream>
+#include <string>
 
-#include "Lv2Host.h"
+#include "Lv2Render.h"
 #include "SameAudio.h"
 #include "framework/BypassFade.h"
 
@@ -33,12 +34,13 @@ class Lv2BypassTest : public ::testing::TestWithParam<Case> {
 protected:
     // The test signal at Vorn 100, with the switch set before each block.
     Stereo render(const std::function<float(size_t)>& enabledAt) {
-        lv2test::Host host(bundle_, kSampleRate, static_cast<int32_t>(GetParam().blockSize));
-        host.control("vorn") = 100.0f;
-        host.control("enabled") = enabledAt(0);
-        host.activate();
-        return host.render(in_, GetParam().blockSize, GetParam().inPlace,
-                           [&](size_t first) { host.control("enabled") = enabledAt(first); });
+        lv2test::Lv2Plugin plugin(VORNOUT_LV2_BUNDLE);
+        plugin.prepare(kSampleRate, static_cast<int32_t>(GetParam().blockSize));
+        lv2test::control(plugin, "vorn") = 100.0f;
+        lv2test::control(plugin, "enabled") = enabledAt(0);
+        plugin.start();
+        return lv2test::render(plugin, in_, GetParam().blockSize, GetParam().inPlace,
+                               [&](size_t first) { lv2test::control(plugin, "enabled") = enabledAt(first); });
     }
 
     // The frame at which a switch made before the block holding `frame` has
@@ -48,7 +50,6 @@ protected:
         return (frame + block - 1) / block * block + kFadeFrames;
     }
 
-    lv2test::Bundle bundle_;
     const Stereo in_ = lv2test::testSignal(kFrames, kSampleRate);
 };
 
@@ -90,7 +91,10 @@ TEST_P(Lv2BypassTest, SwitchingOffAndOnFadesBetweenInputAndProcessed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, Lv2BypassTest,
-                         ::testing::Values(Case{1, false}, Case{64, false}, Case{64, true},
-                                           Case{1000, true}));
+                         ::testing::Values(Case{1, false}, Case{64, false}, Case{64, true}, Case{1000, true}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return "Block" + std::to_string(info.param.blockSize) +
+                                    (info.param.inPlace ? "_InPlace" : "_Separate");
+                         });
 
 }  // namespace

@@ -9,8 +9,9 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
-#include "Lv2Host.h"
+#include "Lv2Render.h"
 #include "effect/Definition.h"
 #include "effect/Identity.h"
 #include "lv2/Ports.h"
@@ -20,38 +21,48 @@ namespace {
 
 class Lv2DescriptionTest : public ::testing::Test {
 protected:
-    const LilvPort* port(uint32_t index) { return lilv_plugin_get_port_by_index(bundle_.plugin(), index); }
+    ~Lv2DescriptionTest() override {
+        for (LilvNode* node : nodes_) lilv_node_free(node);
+    }
+
+    const LilvPlugin* plugin() const { return lv2_.lilvPlugin(); }
+    // A node for a URI, freed with the fixture.
+    const LilvNode* uri(const char* uri) {
+        nodes_.push_back(lilv_new_uri(lv2_.world(), uri));
+        return nodes_.back();
+    }
+    const LilvPort* port(uint32_t index) { return lilv_plugin_get_port_by_index(plugin(), index); }
+    uint32_t portIndex(const char* symbol) const { return lv2test::port(lv2_, symbol); }
     // The port's value for `predicate` as a URI or string, "" when it has none.
     std::string portValue(uint32_t index, const char* predicate) {
-        LilvNode* node = lilv_port_get(bundle_.plugin(), port(index), bundle_.uri(predicate));
+        LilvNode* node = lilv_port_get(plugin(), port(index), uri(predicate));
         std::string value = node != nullptr ? lilv_node_as_string(node) : "";
         lilv_node_free(node);
         return value;
     }
-    bool isA(uint32_t index, const char* type) {
-        return lilv_port_is_a(bundle_.plugin(), port(index), bundle_.uri(type));
-    }
+    bool isA(uint32_t index, const char* type) { return lilv_port_is_a(plugin(), port(index), uri(type)); }
 
-    lv2test::Bundle bundle_;
+    lv2test::Lv2Plugin lv2_{VORNOUT_LV2_BUNDLE};
+    std::vector<LilvNode*> nodes_;
 };
 
 TEST_F(Lv2DescriptionTest, PluginIsTheVst2EditionsEffect) {
-    ASSERT_NE(bundle_.plugin(), nullptr);
+    ASSERT_NE(plugin(), nullptr);
     vsthost::Library library(VORNOUT_PLUGIN);
     vsthost::Instance vst2 = library.instantiate();
-    LilvNode* name = lilv_plugin_get_name(bundle_.plugin());
+    LilvNode* name = lilv_plugin_get_name(plugin());
     EXPECT_EQ(lilv_node_as_string(name), vst2.effectName());
     lilv_node_free(name);
-    LilvNode* maker = lilv_plugin_get_author_name(bundle_.plugin());
+    LilvNode* maker = lilv_plugin_get_author_name(plugin());
     EXPECT_EQ(maker != nullptr ? lilv_node_as_string(maker) : "", vst2.vendorString());
     lilv_node_free(maker);
 
-    EXPECT_TRUE(lilv_plugin_has_feature(bundle_.plugin(), bundle_.uri(LV2_CORE__hardRTCapable)));
-    LilvNodes* required = lilv_plugin_get_required_features(bundle_.plugin());
+    EXPECT_TRUE(lilv_plugin_has_feature(plugin(), uri(LV2_CORE__hardRTCapable)));
+    LilvNodes* required = lilv_plugin_get_required_features(plugin());
     EXPECT_EQ(lilv_nodes_size(required), 0u);
     lilv_nodes_free(required);
-    EXPECT_FALSE(lilv_plugin_has_latency(bundle_.plugin()));
-    EXPECT_EQ(lilv_plugin_get_num_ports(bundle_.plugin()), static_cast<uint32_t>(vornout::kNumParams + 5));
+    EXPECT_FALSE(lilv_plugin_has_latency(plugin()));
+    EXPECT_EQ(lilv_plugin_get_num_ports(plugin()), static_cast<uint32_t>(vornout::kNumParams + 5));
 }
 
 TEST_F(Lv2DescriptionTest, AudioPortsAreAStereoPairInAndOut) {
@@ -66,7 +77,7 @@ TEST_F(Lv2DescriptionTest, AudioPortsAreAStereoPairInAndOut) {
                           Case{"in_r", LV2_CORE__InputPort, "#in", LV2_PORT_GROUPS__right},
                           Case{"out_l", LV2_CORE__OutputPort, "#out", LV2_PORT_GROUPS__left},
                           Case{"out_r", LV2_CORE__OutputPort, "#out", LV2_PORT_GROUPS__right}}) {
-        const uint32_t index = bundle_.port(c.symbol);
+        const uint32_t index = portIndex(c.symbol);
         EXPECT_TRUE(isA(index, LV2_CORE__AudioPort)) << c.symbol;
         EXPECT_TRUE(isA(index, c.direction)) << c.symbol;
         EXPECT_EQ(portValue(index, LV2_PORT_GROUPS__group), plugin + c.group) << c.symbol;
@@ -79,17 +90,17 @@ TEST_F(Lv2DescriptionTest, AudioPortsAreAStereoPairInAndOut) {
 TEST_F(Lv2DescriptionTest, ReleasedPortIndicesNeverMove) {
     const std::pair<const char*, uint32_t> released[] = {
         {"in_l", 0}, {"in_r", 1}, {"out_l", 2}, {"out_r", 3}, {"vol", 4}, {"vorn", 5}, {"enabled", 6}};
-    for (const auto& [symbol, index] : released) EXPECT_EQ(bundle_.port(symbol), index) << symbol;
+    for (const auto& [symbol, index] : released) EXPECT_EQ(portIndex(symbol), index) << symbol;
 }
 
 TEST_F(Lv2DescriptionTest, ControlPortsFollowTheParameterTable) {
-    const uint32_t numPorts = lilv_plugin_get_num_ports(bundle_.plugin());
+    const uint32_t numPorts = lilv_plugin_get_num_ports(plugin());
     std::vector<float> minimum(numPorts), maximum(numPorts), fallback(numPorts);
-    lilv_plugin_get_port_ranges_float(bundle_.plugin(), minimum.data(), maximum.data(), fallback.data());
+    lilv_plugin_get_port_ranges_float(plugin(), minimum.data(), maximum.data(), fallback.data());
     const std::map<std::string, std::string> units = {{"%", LV2_UNITS__pc}, {"dB", LV2_UNITS__db}};
     for (int i = 0; i < vornout::kNumParams; ++i) {
         const vornout::ParamRow& row = vornout::kParamTable[i];
-        const uint32_t index = bundle_.port(row.id);
+        const uint32_t index = portIndex(row.id);
         EXPECT_EQ(index, row.lv2Port) << row.id;
         EXPECT_TRUE(isA(index, LV2_CORE__ControlPort) && isA(index, LV2_CORE__InputPort)) << row.id;
         EXPECT_EQ(portValue(index, LV2_CORE__name), row.name);
@@ -99,12 +110,12 @@ TEST_F(Lv2DescriptionTest, ControlPortsFollowTheParameterTable) {
         EXPECT_EQ(portValue(index, LV2_UNITS__unit), units.at(row.unit)) << row.id;
     }
 
-    const uint32_t enabled = bundle_.port("enabled");
+    const uint32_t enabled = portIndex("enabled");
     EXPECT_EQ(portValue(enabled, LV2_CORE__designation), LV2_CORE__enabled);
     // An integer, not a toggle: hosts that start toggled ports off whatever
     // their default (GStreamer) would otherwise bypass the effect.
-    EXPECT_TRUE(lilv_port_has_property(bundle_.plugin(), port(enabled), bundle_.uri(LV2_CORE__integer)));
-    EXPECT_FALSE(lilv_port_has_property(bundle_.plugin(), port(enabled), bundle_.uri(LV2_CORE__toggled)));
+    EXPECT_TRUE(lilv_port_has_property(plugin(), port(enabled), uri(LV2_CORE__integer)));
+    EXPECT_FALSE(lilv_port_has_property(plugin(), port(enabled), uri(LV2_CORE__toggled)));
     EXPECT_EQ(fallback[enabled], 1.0f);
     EXPECT_EQ(minimum[enabled], 0.0f);
     EXPECT_EQ(maximum[enabled], 1.0f);
@@ -121,13 +132,13 @@ TEST_F(Lv2DescriptionTest, PresetsAreTheFactoryPrograms) {
     vsthost::Instance vst2 = library.instantiate();
     ASSERT_EQ(vst2.numPrograms(), static_cast<int32_t>(std::size(vornout::kProgramTable)));
 
-    LilvNodes* presets = lilv_plugin_get_related(bundle_.plugin(), bundle_.uri(LV2_PRESETS__Preset));
+    LilvNodes* presets = lilv_plugin_get_related(plugin(), uri(LV2_PRESETS__Preset));
     ASSERT_EQ(lilv_nodes_size(presets), std::size(vornout::kProgramTable));
     std::map<std::string, std::map<std::string, float>> found;
     LILV_FOREACH(nodes, i, presets) {
         const LilvNode* preset = lilv_nodes_get(presets, i);
-        EXPECT_GE(lilv_world_load_resource(bundle_.world(), preset), 0);
-        LilvState* state = lilv_state_new_from_world(bundle_.world(), bundle_.urids().feature(), preset);
+        EXPECT_GE(lilv_world_load_resource(lv2_.world(), preset), 0);
+        LilvState* state = lilv_state_new_from_world(lv2_.world(), lv2_.uridMap(), preset);
         ASSERT_NE(state, nullptr);
         lilv_state_emit_port_values(state, collectValue, &found[lilv_state_get_label(state)]);
         lilv_state_free(state);

@@ -6,11 +6,15 @@
 #include <cmath>
 #include <limits>
 
-#include "Lv2Host.h"
+#include "Lv2Render.h"
 #include "SameAudio.h"
 
 namespace {
 
+using lv2test::connect;
+using lv2test::control;
+using lv2test::Lv2Plugin;
+using lv2test::port;
 using lv2test::Stereo;
 
 constexpr double kSampleRate = 48000.0;
@@ -23,61 +27,65 @@ class Lv2HostileHostTest : public ::testing::Test {
 protected:
     // The test signal at Vorn 80 and Volume -3 dB, with `perturb` run before
     // every block.
-    Stereo render(const std::function<void(lv2test::Host&, size_t)>& perturb = {},
+    Stereo render(const std::function<void(Lv2Plugin&, size_t)>& perturb = {},
                   const Stereo* input = nullptr) {
-        lv2test::Host host(bundle_, kSampleRate, static_cast<int32_t>(kBlockSize));
-        host.control("vorn") = 80.0f;
-        host.control("vol") = -3.0f;
-        host.activate();
-        return host.render(input != nullptr ? *input : in_, kBlockSize, false, [&](size_t first) {
-            if (perturb) perturb(host, first);
+        Lv2Plugin plugin(VORNOUT_LV2_BUNDLE);
+        plugin.prepare(kSampleRate, static_cast<int32_t>(kBlockSize));
+        control(plugin, "vorn") = 80.0f;
+        control(plugin, "vol") = -3.0f;
+        plugin.start();
+        return lv2test::render(plugin, input != nullptr ? *input : in_, kBlockSize, false, [&](size_t first) {
+            if (perturb) perturb(plugin, first);
         });
     }
 
-    lv2test::Bundle bundle_;
     const Stereo in_ = lv2test::testSignal(kFrames, kSampleRate);
 };
 
 TEST_F(Lv2HostileHostTest, ControlValuesThatAreNotNumbersKeepTheLastGoodOnes) {
     const Stereo expected = render();
     for (const float bad : {kNaN, kInfinity, -kInfinity}) {
-        const Stereo out = render([bad](lv2test::Host& host, size_t first) {
+        const Stereo out = render([bad](Lv2Plugin& plugin, size_t first) {
             if (first < kFrames / 2) return;
-            host.control("vorn") = bad;
-            host.control("vol") = bad;
-            host.control("enabled") = bad;
+            control(plugin, "vorn") = bad;
+            control(plugin, "vol") = bad;
+            control(plugin, "enabled") = bad;
         });
         EXPECT_TRUE(lv2test::sameBits(out, expected)) << "control value " << bad;
     }
 }
 
 TEST_F(Lv2HostileHostTest, EmptyBlocksTouchNothing) {
-    lv2test::Host host(bundle_, kSampleRate, static_cast<int32_t>(kBlockSize));
+    Lv2Plugin plugin(VORNOUT_LV2_BUNDLE);
+    plugin.prepare(kSampleRate, static_cast<int32_t>(kBlockSize));
     float sentinel[2] = {7.0f, 7.0f};
     float input[2] = {0.5f, -0.5f};
-    host.connect(bundle_.port("in_l"), &input[0]);
-    host.connect(bundle_.port("in_r"), &input[1]);
-    host.connect(bundle_.port("out_l"), &sentinel[0]);
-    host.connect(bundle_.port("out_r"), &sentinel[1]);
-    host.activate();
-    host.run(0);
+    connect(plugin, port(plugin, "in_l"), &input[0]);
+    connect(plugin, port(plugin, "in_r"), &input[1]);
+    connect(plugin, port(plugin, "out_l"), &sentinel[0]);
+    connect(plugin, port(plugin, "out_r"), &sentinel[1]);
+    plugin.start();
+    lilv_instance_run(plugin.instance(), 0);
     EXPECT_EQ(sentinel[0], 7.0f);
     EXPECT_EQ(sentinel[1], 7.0f);
 
     // Nor do they move the effect on: an empty block before every block
     // changes nothing in the sound.
-    EXPECT_TRUE(lv2test::sameBits(render([](lv2test::Host& h, size_t) { h.run(0); }), render()));
+    EXPECT_TRUE(lv2test::sameBits(render([](Lv2Plugin& p, size_t) { lilv_instance_run(p.instance(), 0); }),
+                                  render()));
 }
 
 TEST_F(Lv2HostileHostTest, UnconnectedControlsHoldTheirDefaults) {
-    lv2test::Host host(bundle_, kSampleRate, static_cast<int32_t>(kBlockSize));
-    for (const char* symbol : {"vol", "vorn", "enabled"}) host.connect(bundle_.port(symbol), nullptr);
-    host.activate();
-    const Stereo out = host.render(in_, kBlockSize, false);
+    Lv2Plugin plugin(VORNOUT_LV2_BUNDLE);
+    plugin.prepare(kSampleRate, static_cast<int32_t>(kBlockSize));
+    for (const char* symbol : {"vol", "vorn", "enabled"}) connect(plugin, port(plugin, symbol), nullptr);
+    plugin.start();
+    const Stereo out = lv2test::render(plugin, in_, kBlockSize, false);
 
-    lv2test::Host defaults(bundle_, kSampleRate, static_cast<int32_t>(kBlockSize));
-    defaults.activate();
-    EXPECT_TRUE(lv2test::sameBits(out, defaults.render(in_, kBlockSize, false)));
+    Lv2Plugin defaults(VORNOUT_LV2_BUNDLE);
+    defaults.prepare(kSampleRate, static_cast<int32_t>(kBlockSize));
+    defaults.start();
+    EXPECT_TRUE(lv2test::sameBits(out, lv2test::render(defaults, in_, kBlockSize, false)));
 }
 
 // A missing input reads silence; a missing output goes nowhere while the
@@ -94,11 +102,11 @@ TEST_F(Lv2HostileHostTest, UnconnectedAudioIsSilence) {
         if (!c.inLeft) std::fill(silenced.left.begin(), silenced.left.end(), 0.0f);
         if (!c.inRight) std::fill(silenced.right.begin(), silenced.right.end(), 0.0f);
         const Stereo expected = render({}, &silenced);
-        const Stereo out = render([&](lv2test::Host& host, size_t) {
-            if (!c.inLeft) host.connect(bundle_.port("in_l"), nullptr);
-            if (!c.inRight) host.connect(bundle_.port("in_r"), nullptr);
-            if (!c.outLeft) host.connect(bundle_.port("out_l"), nullptr);
-            if (!c.outRight) host.connect(bundle_.port("out_r"), nullptr);
+        const Stereo out = render([&](Lv2Plugin& plugin, size_t) {
+            if (!c.inLeft) connect(plugin, port(plugin, "in_l"), nullptr);
+            if (!c.inRight) connect(plugin, port(plugin, "in_r"), nullptr);
+            if (!c.outLeft) connect(plugin, port(plugin, "out_l"), nullptr);
+            if (!c.outRight) connect(plugin, port(plugin, "out_r"), nullptr);
         });
         Stereo compared = out, reference = expected;
         if (!c.outLeft) compared.left = reference.left = {};
@@ -108,9 +116,10 @@ TEST_F(Lv2HostileHostTest, UnconnectedAudioIsSilence) {
 }
 
 TEST_F(Lv2HostileHostTest, ImpossibleSampleRatesAreRefused) {
+    const Lv2Plugin plugin(VORNOUT_LV2_BUNDLE);
     for (const double rate :
          {0.0, -48000.0, static_cast<double>(kNaN), static_cast<double>(kInfinity), 1e12}) {
-        LilvInstance* instance = lilv_plugin_instantiate(bundle_.plugin(), rate, nullptr);
+        LilvInstance* instance = lilv_plugin_instantiate(plugin.lilvPlugin(), rate, nullptr);
         EXPECT_EQ(instance, nullptr) << "rate " << rate;
         if (instance != nullptr) lilv_instance_free(instance);
     }

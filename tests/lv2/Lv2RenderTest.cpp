@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "Lv2Host.h"
+#include "Lv2Render.h"
 #include "SameAudio.h"
 #include "effect/Definition.h"
 #include "vsthost/Library.h"
@@ -62,13 +62,13 @@ Stereo renderVst2(const Stereo& in, size_t blockSize, bool inPlace, float vorn) 
 }
 
 Stereo renderLv2(const Stereo& in, size_t blockSize, bool inPlace, float vorn) {
-    lv2test::Bundle bundle;
-    lv2test::Host host(bundle, kSampleRate, static_cast<int32_t>(blockSize));
-    host.control("vol") = kVolume;
-    host.control("vorn") = vorn;
-    host.activate();
-    return host.render(in, blockSize, inPlace, [&](size_t first) {
-        if (first >= kMoveAt) host.control("vorn") = vornAfterMove(vorn);
+    lv2test::Lv2Plugin plugin(VORNOUT_LV2_BUNDLE);
+    plugin.prepare(kSampleRate, static_cast<int32_t>(blockSize));
+    lv2test::control(plugin, "vol") = kVolume;
+    lv2test::control(plugin, "vorn") = vorn;
+    plugin.start();
+    return lv2test::render(plugin, in, blockSize, inPlace, [&](size_t first) {
+        if (first >= kMoveAt) lv2test::control(plugin, "vorn") = vornAfterMove(vorn);
     });
 }
 
@@ -88,6 +88,11 @@ INSTANTIATE_TEST_SUITE_P(VornBlockAndPlace, Lv2RenderTest,
                          ::testing::Combine(::testing::Values(0.0f, 50.0f, 80.0f, 100.0f),
                                             ::testing::Values(size_t{1}, size_t{64}, size_t{1000},
                                                               size_t{4096}),
-                                            ::testing::Bool()));
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<Lv2RenderTest::ParamType>& info) {
+                             return "Vorn" + std::to_string(static_cast<int>(std::get<0>(info.param))) +
+                                    "_Block" + std::to_string(std::get<1>(info.param)) +
+                                    (std::get<2>(info.param) ? "_InPlace" : "_Separate");
+                         });
 
 }  // namespace

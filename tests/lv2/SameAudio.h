@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Lv2Host.h"
+#include "Lv2Render.h"
 
 namespace lv2test {
 

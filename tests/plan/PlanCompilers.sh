@@ -31,7 +31,12 @@ compiler_for() {
 }
 
 for machine in amd64 arm64 armhf; do
+  # The plan's build steps, one preset each.
   builds=$(VORNOUT_MACHINE_ARCH=$machine "$build_sh" plan test | sed -n 's/^build: //p')
+  if [ -z "$builds" ]; then
+    echo "FAIL no build steps in the plan on $machine"
+    failed=1
+  fi
   for preset in $builds; do
     compiler=$(compiler_for "$machine" "$preset")
     [ -z "${tried[$compiler]:-}" ] || continue

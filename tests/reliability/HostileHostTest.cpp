@@ -3,7 +3,7 @@
 // instances created and closed, several instances on several threads. Nothing
 // may crash or leak, the output stays finite, and once the host behaves again
 // the plug-in sounds exactly like a fresh instance. (Null, shared and crossed
-// buffers are covered by the end-to-end tests in tests/plugin.)
+// buffers are covered by the end-to-end tests in tests/host.)
 #include <gtest/gtest.h>
 #include <malloc.h>
 

@@ -5,24 +5,17 @@
 //
 // Allocations are counted by replacing the allocator in this binary
 // (AllocationCounter). System calls are caught with a seccomp filter on a
-// thread of its own that traps every call but the signal return and the
-// thread's final exit; where seccomp is not available that test skips itself.
+// thread of its own (SyscallTrap); where seccomp is not available that test
+// skips itself.
 #include <gtest/gtest.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "tests/common/AllocationCounter.h"
+#include "tests/common/SyscallTrap.h"
 #include "vsthost/Library.h"
 
 namespace {
@@ -134,64 +127,15 @@ TEST(RealtimeSafety, NoAllocationOnTheAudioPath) {
     EXPECT_EQ(counts.releases, 0u);
 }
 
-// Filled by the SIGSYS handler of the trapped audio thread.
-std::atomic<int> trappedCalls{0};
-std::atomic<int> firstTrappedCall{-1};
-
-void onTrappedCall(int, siginfo_t* info, void*) {
-    int expected = -1;
-    firstTrappedCall.compare_exchange_strong(expected, info->si_syscall);
-    trappedCalls.fetch_add(1);
-}
-
-struct TrappedRun {
-    AudioWork* work;
-    bool filtered = false;
-};
-
-void* runTrapped(void* argument) {
-    auto* run = static_cast<TrappedRun*>(argument);
-    // Allowed: the return from the trap's signal handler, and the raw exit
-    // below. Everything else traps, is counted and does not happen.
-    struct sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_rt_sigreturn, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_exit, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    struct sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
-        return nullptr;  // not filtered: the thread may end normally
-    }
-    run->filtered = true;
-    run->work->run();
-    // Leaving through the C library would make system calls of its own; the
-    // kernel still wakes pthread_join.
-    syscall(SYS_exit, 0);
-    return nullptr;
-}
-
 TEST(RealtimeSafety, NoSystemCallOnTheAudioPath) {
 #ifdef THREADS_UNAVAILABLE
     GTEST_SKIP() << "no second thread, and no seccomp, under this emulator";
 #endif
     AudioWork work;
-    struct sigaction action {};
-    action.sa_sigaction = onTrappedCall;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    struct sigaction previous {};
-    ASSERT_EQ(sigaction(SIGSYS, &action, &previous), 0);
-
-    TrappedRun run{&work};
-    pthread_t thread;
-    ASSERT_EQ(pthread_create(&thread, nullptr, runTrapped, &run), 0);
-    pthread_join(thread, nullptr);
-    sigaction(SIGSYS, &previous, nullptr);
-    if (!run.filtered) GTEST_SKIP() << "seccomp filters are not available here";
-    EXPECT_EQ(trappedCalls.load(), 0) << "first system call: " << firstTrappedCall.load();
+    auto run = [&work] { work.run(); };
+    const syscalls::TrapResult trapped = syscalls::runTrapped(run);
+    if (!trapped.filtered) GTEST_SKIP() << "seccomp filters are not available here";
+    EXPECT_EQ(trapped.calls, 0) << "first system call: " << trapped.firstCall;
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ namespace {
 constexpr uint32_t kMaxPorts = 64;
 constexpr uint32_t kMaxChannels = 64;
 constexpr uint32_t kMaxParameters = 100000;
+// Far more parameter changes than a block gets from one host.
+constexpr size_t kEventsPerBlock = 256;
 // A state larger than this is taken as a runaway writer.
 constexpr size_t kMaxStateBytes = size_t{256} << 20;
 
@@ -53,7 +55,7 @@ int64_t readBytes(const clap_istream_t* stream, void* buffer, uint64_t size) {
     auto* s = static_cast<ByteStream*>(stream->ctx);
     if (buffer == nullptr) return -1;
     const size_t n = static_cast<size_t>(std::min<uint64_t>(size, s->bytes->size() - s->position));
-    std::memcpy(buffer, s->bytes->data() + s->position, n);
+    if (n > 0) std::memcpy(buffer, s->bytes->data() + s->position, n);  // an empty state has no data()
     s->position += n;
     return static_cast<int64_t>(n);
 }
@@ -67,6 +69,8 @@ bool acceptEvent(const clap_output_events_t*, const clap_event_header_t*) {
 // The parameter events waiting for the plug-in, in the order made.
 class ClapPlugin::Events {
 public:
+    // Room for this many events a block, so that adding them allocates nothing.
+    explicit Events(size_t room) { events_.reserve(room); }
     void add(clap_id id, double value) {
         clap_event_param_value_t event{};
         event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
@@ -98,7 +102,7 @@ ClapPlugin::ClapPlugin(const std::string& path)
     : path_(path),
       host_{CLAP_VERSION, this,        "vornhost", "Tamberlyn", "",
             "1",          noExtension, noRequest,  noRequest,   noRequest},
-      events_(std::make_unique<Events>()) {
+      events_(std::make_unique<Events>(kEventsPerBlock)) {
     const std::string problem = vsthost::elfProblem(path);
     if (!problem.empty()) throw LoadError(path + ": cannot load the plug-in: " + problem);
     const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
@@ -202,7 +206,8 @@ float ClapPlugin::normalizedValue(int index) const {
 
 void ClapPlugin::setNormalizedValue(int index, float value) {
     const Parameter& p = parameters_[index];
-    send(index, p.minimum + static_cast<double>(value) * (p.maximum - p.minimum));
+    sendValue(index, std::clamp(p.minimum + static_cast<double>(value) * (p.maximum - p.minimum), p.minimum,
+                                p.maximum));
 }
 
 bool ClapPlugin::setValueText(int index, const std::string& text) {
@@ -210,13 +215,12 @@ bool ClapPlugin::setValueText(int index, const std::string& text) {
     if (!params_->text_to_value(plugin_, parameters_[index].id, text.c_str(), &value) ||
         !std::isfinite(value))
         return false;
-    send(index, value);
+    sendValue(index, std::clamp(value, parameters_[index].minimum, parameters_[index].maximum));
     return true;
 }
 
-void ClapPlugin::send(int index, double value) {
-    const Parameter& p = parameters_[index];
-    events_->add(p.id, std::clamp(value, p.minimum, p.maximum));
+void ClapPlugin::sendValue(int index, double value) {
+    events_->add(parameters_[index].id, value);
     if (active_) return;
     params_->flush(plugin_, events_->list(), nullptr);
     events_->clear();

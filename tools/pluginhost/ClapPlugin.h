@@ -28,6 +28,10 @@ public:
     const std::string& id() const { return id_; }
     const std::string& vendor() const { return vendor_; }
     const std::string& version() const { return version_; }
+    // The format's own calls, for a host that goes past this interface: the
+    // file's entry and the plug-in instance.
+    const clap_plugin_entry_t& entry() const { return *entry_; }
+    const clap_plugin_t& plugin() const { return *plugin_; }
     int numInputs() const override { return inputs_.channels; }
     int numOutputs() const override { return outputs_.channels; }
 
@@ -55,6 +59,12 @@ public:
     void stop() override;
     void process(float* const* in, float* const* out, int32_t frames, int64_t position) override;
 
+    // The format's own calls, for a host that makes them itself.
+    const clap_plugin_t& plugin() const { return *plugin_; }
+    // A value event exactly as given, not clamped to the range: with the next
+    // block while running, flushed at once while switched off.
+    void sendValue(int index, double value);
+
 private:
     struct Parameter {
         clap_id id;
@@ -70,8 +80,6 @@ private:
     class Events;
 
     Ports ports(bool input) const;
-    // `value` clamped to the parameter's range, sent as an event.
-    void send(int index, double value);
     std::string text(int index, double value) const;
 
     std::string path_;

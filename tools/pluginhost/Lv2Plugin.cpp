@@ -160,6 +160,10 @@ Lv2Plugin::~Lv2Plugin() {
     lilv_world_free(world_);
 }
 
+LV2_URID_Map* Lv2Plugin::uridMap() const {
+    return urids_->mapFeature();
+}
+
 const LilvPlugin* Lv2Plugin::find(const std::string& where) {
     if (isPluginUri(where)) {
         lilv_world_load_all(world_);
@@ -246,6 +250,8 @@ void Lv2Plugin::readPorts() {
                         "> has ports vornhost cannot feed (neither audio, control nor atom): " + unknown);
     atomBuffers_.assign(atomInputs_.size() + atomOutputs_.size(),
                         std::vector<uint64_t>(kAtomBufferBytes / 8));
+    sequenceUrid_ = urids_->map(LV2_ATOM__Sequence);
+    chunkUrid_ = urids_->map(LV2_ATOM__Chunk);
 }
 
 void Lv2Plugin::readPresets() {
@@ -423,17 +429,15 @@ void Lv2Plugin::process(float* const* in, float* const* out, int32_t frames, int
     for (size_t c = 0; c < audioOutputs_.size(); ++c)
         lilv_instance_connect_port(instance_, audioOutputs_[c], out[c]);
     // Atom inputs hold an empty sequence; outputs offer their whole buffer.
-    const LV2_URID sequence = urids_->map(LV2_ATOM__Sequence);
-    const LV2_URID chunk = urids_->map(LV2_ATOM__Chunk);
     size_t buffer = 0;
     for (size_t i = 0; i < atomInputs_.size(); ++i) {
         auto* atoms = reinterpret_cast<LV2_Atom_Sequence*>(atomBuffers_[buffer++].data());
-        atoms->atom = {sizeof(LV2_Atom_Sequence_Body), sequence};
+        atoms->atom = {sizeof(LV2_Atom_Sequence_Body), sequenceUrid_};
         atoms->body = {0, 0};
     }
     for (size_t i = 0; i < atomOutputs_.size(); ++i) {
         auto* atoms = reinterpret_cast<LV2_Atom*>(atomBuffers_[buffer++].data());
-        *atoms = {static_cast<uint32_t>(kAtomBufferBytes - sizeof(LV2_Atom)), chunk};
+        *atoms = {static_cast<uint32_t>(kAtomBufferBytes - sizeof(LV2_Atom)), chunkUrid_};
     }
     lilv_instance_run(instance_, static_cast<uint32_t>(frames));
 }

@@ -32,6 +32,14 @@ public:
     std::string name() const override { return name_; }
     const std::string& uri() const { return uri_; }
     const std::string& vendor() const { return vendor_; }
+    // The format's own calls, for a host that goes past this interface: the
+    // lilv world and plug-in, the instance, its URID map, and the value a
+    // port is connected to (by port index), which the plug-in reads as it is.
+    LilvWorld* world() const { return world_; }
+    const LilvPlugin* lilvPlugin() const { return plugin_; }
+    LilvInstance* instance() const { return instance_; }
+    LV2_URID_Map* uridMap() const;
+    float& portValue(uint32_t port) { return portValues_[port]; }
     int numInputs() const override { return static_cast<int>(audioInputs_.size()); }
     int numOutputs() const override { return static_cast<int>(audioOutputs_.size()); }
 
@@ -60,6 +68,10 @@ public:
     void start() override;
     void stop() override;
     void process(float* const* in, float* const* out, int32_t frames, int64_t position) override;
+
+    // The control input port's value as the plug-in reads it at the next
+    // block, for writing what a host may write there (the setters clamp).
+    float& port(int index) { return portValues_[controls_[index].port]; }
 
 private:
     struct ScalePoint {
@@ -97,6 +109,7 @@ private:
     std::vector<float> portValues_;  // one per port: every control port reads or writes its own
     std::vector<uint32_t> atomInputs_, atomOutputs_;
     std::vector<std::vector<uint64_t>> atomBuffers_;  // aligned for atoms, one per atom port
+    uint32_t sequenceUrid_ = 0, chunkUrid_ = 0;       // mapped once: mapping a new URI allocates
     std::vector<Preset> presets_;
     int32_t maxBlockSize_ = 4096;
     int32_t minBlockSize_ = 1;

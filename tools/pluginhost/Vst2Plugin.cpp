@@ -7,6 +7,9 @@ namespace pluginhost {
 namespace {
 
 constexpr double kSecondsPerMinute = 60.0;
+// Far more host calls than a plug-in makes in one block (most make one time
+// query): the log, cleared after each block, then never grows on the audio thread.
+constexpr size_t kCallsPerBlock = 64;
 
 vsthost::Instance opened(const vsthost::Library& library) {
     vsthost::Instance instance = library.instantiate();
@@ -38,6 +41,7 @@ Vst2Plugin::Vst2Plugin(const std::string& path)
     transport_.timeSigNumerator = 4;
     transport_.timeSigDenominator = 4;
     transport_.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstTimeSigValid;
+    instance_.log().reserve(kCallsPerBlock);
 }
 
 std::vector<ParameterRange> Vst2Plugin::ranges() const {

@@ -28,19 +28,31 @@ void Vst3ParameterChanges::add(vst3::ParamID id, int32_t offset, vst3::ParamValu
 }
 
 std::vector<std::pair<int32_t, vst3::ParamValue>> Vst3ParameterChanges::points(vst3::ParamID id) const {
-    for (const auto& queue : queues_) {
-        if (queue->id == id) return queue->points;
+    for (size_t i = 0; i < used_; ++i) {
+        if (queues_[i]->id == id) return queues_[i]->points;
     }
     return {};
 }
 
+void Vst3ParameterChanges::clear() {
+    for (size_t i = 0; i < used_; ++i) queues_[i]->points.clear();
+    used_ = 0;
+}
+
+void Vst3ParameterChanges::reserve(size_t parameters, size_t pointsEach) {
+    static const vst3::IParamValueQueueVtbl vtbl = {
+        {queueQuery, hostOwnedCount, hostOwnedCount}, queueId, pointCount, point, addPoint};
+    while (queues_.size() < parameters) queues_.push_back(std::make_unique<Queue>(Queue{&vtbl, 0, {}}));
+    for (auto& queue : queues_) queue->points.reserve(pointsEach);
+}
+
 Vst3ParameterChanges::Queue& Vst3ParameterChanges::queueFor(vst3::ParamID id, int32_t* index) {
-    auto found = std::find_if(queues_.begin(), queues_.end(), [id](const auto& q) { return q->id == id; });
-    if (found == queues_.end()) {
-        static const vst3::IParamValueQueueVtbl vtbl = {
-            {queueQuery, hostOwnedCount, hostOwnedCount}, queueId, pointCount, point, addPoint};
-        queues_.push_back(std::make_unique<Queue>(Queue{&vtbl, id, {}}));
-        found = queues_.end() - 1;
+    const auto used = queues_.begin() + static_cast<std::ptrdiff_t>(used_);
+    auto found = std::find_if(queues_.begin(), used, [id](const auto& q) { return q->id == id; });
+    if (found == used) {
+        reserve(used_ + 1, 0);
+        found = queues_.begin() + static_cast<std::ptrdiff_t>(used_++);
+        (*found)->id = id;
     }
     if (index != nullptr) *index = static_cast<int32_t>(found - queues_.begin());
     return **found;
@@ -51,13 +63,13 @@ vst3::TResult Vst3ParameterChanges::query(void* self, const vst3::TUID iid, void
 }
 
 int32_t Vst3ParameterChanges::parameterCount(void* self) {
-    return static_cast<int32_t>(static_cast<Vst3ParameterChanges*>(self)->queues_.size());
+    return static_cast<int32_t>(static_cast<Vst3ParameterChanges*>(self)->used_);
 }
 
 vst3::IParamValueQueue* Vst3ParameterChanges::parameterData(void* self, int32_t index) {
-    auto& queues = static_cast<Vst3ParameterChanges*>(self)->queues_;
-    if (index < 0 || static_cast<size_t>(index) >= queues.size()) return nullptr;
-    return reinterpret_cast<vst3::IParamValueQueue*>(queues[static_cast<size_t>(index)].get());
+    auto* changes = static_cast<Vst3ParameterChanges*>(self);
+    if (index < 0 || static_cast<size_t>(index) >= changes->used_) return nullptr;
+    return reinterpret_cast<vst3::IParamValueQueue*>(changes->queues_[static_cast<size_t>(index)].get());
 }
 
 vst3::IParamValueQueue* Vst3ParameterChanges::addParameterData(void* self, const vst3::ParamID* id,

@@ -24,7 +24,11 @@ public:
     void add(vst3::ParamID id, int32_t offset, vst3::ParamValue value);
     // The parameter's points, (frame, value) in order; none when it has no queue.
     std::vector<std::pair<int32_t, vst3::ParamValue>> points(vst3::ParamID id) const;
-    void clear() { queues_.clear(); }
+    // Empties the list; its queues are kept for the next block's changes.
+    void clear();
+    // Room for changes to this many parameters at this many frames each, so
+    // that a block's changes up to that allocate nothing.
+    void reserve(size_t parameters, size_t pointsEach);
 
 private:
     struct Queue {
@@ -46,8 +50,9 @@ private:
     static vst3::TResult point(void* self, int32_t index, int32_t* sampleOffset, vst3::ParamValue* value);
     static vst3::TResult addPoint(void* self, int32_t sampleOffset, vst3::ParamValue value, int32_t* index);
 
-    const vst3::IParameterChangesVtbl* vtbl_;  // first, as in Queue
-    std::vector<std::unique_ptr<Queue>> queues_;
+    const vst3::IParameterChangesVtbl* vtbl_;     // first, as in Queue
+    std::vector<std::unique_ptr<Queue>> queues_;  // the first used_ are the block's
+    size_t used_ = 0;
 };
 
 }  // namespace pluginhost

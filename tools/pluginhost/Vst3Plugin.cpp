@@ -19,6 +19,9 @@ constexpr int32_t kMaxChannels = 64;
 constexpr int32_t kMaxParameters = 100000;
 constexpr int32_t kMaxUnits = 10000;
 constexpr int32_t kMaxPrograms = 100000;
+// Room in each parameter's change queue for this many points a block (the
+// host sends one, a plug-in reports a few), so that blocks allocate nothing.
+constexpr size_t kPointsPerBlock = 16;
 
 // The events of every block: none in, and any the plug-in gives back dropped.
 class NoEvents {
@@ -164,6 +167,8 @@ void Vst3Plugin::findParameters() {
         return (p.flags & vst3::ParameterInfo::kIsProgramChange) != 0 && p.unit == vst3::kRootUnitId;
     });
     if (program != parameters_.end()) programParameter_ = static_cast<int>(program - parameters_.begin());
+    changes_.reserve(parameters_.size(), kPointsPerBlock);
+    outputChanges_.reserve(parameters_.size(), kPointsPerBlock);
 }
 
 // The programs of the root unit's program list, when the controller has one

@@ -84,6 +84,15 @@ public:
     void stop() override;
     void process(float* const* in, float* const* out, int32_t frames, int64_t position) override;
 
+    // The format's own calls, for a host that makes them itself.
+    vst3::IComponent* component() { return component_; }
+    vst3::IEditController* controller() { return controller_; }
+    vst3::ParamID parameterId(int index) const { return parameters_[index].id; }
+    // A normalised value exactly as given, not clamped, to the processor
+    // alone as a change at the next block's first frame: automation as a
+    // host plays it.
+    void sendNormalized(int index, vst3::ParamValue value) { changes_.set(parameters_[index].id, value); }
+
 private:
     struct Parameter {
         vst3::ParamID id;

@@ -43,6 +43,8 @@ public:
     size_t count(int32_t opcode) const;
     // Forgets the recorded calls; the configured answers stay.
     void clear() { calls_.clear(); }
+    // Room for this many calls, so that recording them takes no allocation.
+    void reserve(size_t calls) { calls_.reserve(calls); }
 
     // Records one call and returns the configured answer (0 for every request
     // not configured above).

@@ -1,0 +1,35 @@
+// The format's bypass switch (LV2's lv2:enabled port, VST 3's bypass
+// parameter) fades to the input, which then passes to the last bit; VST 2
+// and CLAP give an effect no switch of its own: their hosts bypass.
+#include "Audio.h"
+#include "EditionTest.h"
+
+namespace formats {
+namespace {
+
+constexpr double kSampleRate = 48000.0;
+constexpr size_t kBlock = 128;
+constexpr size_t kSwitchBlock = 20;
+// Far longer than the fade: the output is settled from here on.
+constexpr size_t kSettledFrame = static_cast<size_t>(kSampleRate / 4);
+
+class Bypass : public EditionTest {};
+
+TEST_P(Bypass, PassesTheInputExactlyOnceSettled) {
+    const auto edition = open();
+    ASSERT_TRUE(edition->hasBypass());
+    activate(*edition, kSampleRate, kBlock);
+    const Stereo in = testSignal(static_cast<size_t>(kSampleRate / 2), kSampleRate);
+    const Stereo out = render(*edition, in, kBlock, [&](size_t n) {
+        if (n == kSwitchBlock) edition->sendBypass(true);
+    });
+    // The effect sounded before the switch.
+    const size_t end = in.left.size();
+    EXPECT_FALSE(sameBits(slice(out, 0, kSwitchBlock * kBlock), slice(in, 0, kSwitchBlock * kBlock)));
+    EXPECT_TRUE(sameBits(slice(out, kSettledFrame, end), slice(in, kSettledFrame, end)));
+}
+
+VORNOUT_FOR_EDITIONS(Bypass, Format::Lv2, Format::Vst3);
+
+}  // namespace
+}  // namespace formats

@@ -1,0 +1,72 @@
+#include "Edition.h"
+
+#include <stdexcept>
+
+#include "framework/ParamSpec.h"
+
+namespace formats {
+
+std::unique_ptr<Edition> openVst2Edition();
+std::unique_ptr<Edition> openLv2Edition();
+std::unique_ptr<Edition> openClapEdition();
+std::unique_ptr<Edition> openVst3Edition();
+
+namespace {
+
+// The mapping every edition shares (the effect builds its own from the same row).
+rux::ParamSpec mappingOf(const vornout::ParamRow& row) {
+    rux::ParamSpec param;
+    param.kind = row.kind;
+    param.minValue = row.minValue;
+    param.maxValue = row.maxValue;
+    param.defaultValue = row.defaultValue;
+    param.skew = row.skew;
+    return param;
+}
+
+}  // namespace
+
+std::string nameOf(Format format) {
+    switch (format) {
+        case Format::Vst2:
+            return "Vst2";
+        case Format::Lv2:
+            return "Lv2";
+        case Format::Clap:
+            return "Clap";
+        case Format::Vst3:
+            return "Vst3";
+    }
+    return "";
+}
+
+double Edition::toFormat(int param, double plain) const {
+    if (!takesNormalized()) return plain;
+    return mappingOf(vornout::kParamTable[param]).toNormalized(static_cast<float>(plain));
+}
+
+void Edition::findParameters() {
+    for (int param = 0; param < vornout::kNumParams; ++param) {
+        const std::string name = vornout::kParamTable[param].name;
+        indices_[param] = -1;
+        for (int i = 0; i < plugin().numParameters() && indices_[param] < 0; ++i)
+            if (plugin().parameterName(i) == name) indices_[param] = i;
+        if (indices_[param] < 0) throw std::runtime_error(nameOf(format()) + ": no parameter " + name);
+    }
+}
+
+std::unique_ptr<Edition> openEdition(Format format) {
+    switch (format) {
+        case Format::Vst2:
+            return openVst2Edition();
+        case Format::Lv2:
+            return openLv2Edition();
+        case Format::Clap:
+            return openClapEdition();
+        case Format::Vst3:
+            return openVst3Edition();
+    }
+    return nullptr;
+}
+
+}  // namespace formats

@@ -59,8 +59,6 @@ public:
     void stop() override;
     void process(float* const* in, float* const* out, int32_t frames, int64_t position) override;
 
-    // The format's own calls, for a host that makes them itself.
-    const clap_plugin_t& plugin() const { return *plugin_; }
     // A value event exactly as given, not clamped to the range: with the next
     // block while running, flushed at once while switched off.
     void sendValue(int index, double value);

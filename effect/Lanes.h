@@ -28,27 +28,29 @@
 
 #if defined(__SSE2__)
 #include "effect/SseLanes.h"
-namespace vornout { using Lanes = SseLanes; }
 #elif defined(__aarch64__)
 #include "effect/NeonLanes.h"
-namespace vornout { using Lanes = NeonLanes; }
 #elif defined(__arm__) && !defined(__clang__)
 // armhf: the baseline has no NEON, but most processors that run it do. Both
 // kinds are built; the library looks once, when it is loaded, which one the
 // processor runs.
 #include "effect/NeonLanes.h"
 #define LANES_NEON_WHEN_PRESENT 1
-namespace vornout { using Lanes = ScalarLanes; }
 #elif defined(__arm__)
 // armhf with clang (the sanitized builds): its arm_neon.h refuses a unit not
 // built for NEON as a whole, so these builds keep the plain lanes only, and
 // say so when they are configured (effect/CMakeLists.txt).
-namespace vornout { using Lanes = ScalarLanes; }
-#else
-namespace vornout { using Lanes = ScalarLanes; }
 #endif
 
 namespace vornout {
+
+#if defined(__SSE2__)
+using Lanes = SseLanes;
+#elif defined(__aarch64__)
+using Lanes = NeonLanes;
+#else
+using Lanes = ScalarLanes;
+#endif
 
 // Most lanes any kind has: room that buffers keep for a last vector.
 constexpr int kMaxLanes = 4;

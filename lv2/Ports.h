@@ -33,7 +33,8 @@ constexpr int paramOfPort(uint32_t port) {
 constexpr bool portsContiguous() {
     for (uint32_t port = 0; port < kNumPorts; ++port) {
         int owners = port <= kOutRight || port == kEnabledPort ? 1 : 0;
-        for (int i = 0; i < vornout::kNumParams; ++i) owners += vornout::kParamTable[i].lv2Port == port ? 1 : 0;
+        for (int i = 0; i < vornout::kNumParams; ++i)
+            owners += vornout::kParamTable[i].lv2Port == port ? 1 : 0;
         if (owners != 1) return false;
     }
     return true;

@@ -29,7 +29,8 @@ constexpr bool isHexId(const char (&hex)[33]) {
     }
     return true;
 }
-static_assert(isHexId(vornout::kVst3ComponentId) && isHexId(vornout::kVst3ControllerId), "class ids are 32 hex digits");
+static_assert(isHexId(vornout::kVst3ComponentId) && isHexId(vornout::kVst3ControllerId),
+              "class ids are 32 hex digits");
 
 constexpr ::vst3::Uid kComponentUid = uidFromHex(vornout::kVst3ComponentId);
 constexpr ::vst3::Uid kControllerUid = uidFromHex(vornout::kVst3ControllerId);

@@ -31,8 +31,7 @@ void writeClass(FILE* f, const char* cid, const char* category, const char* subC
                  "    {\n      \"CID\": \"%s\",\n      \"Category\": \"%s\",\n      \"Name\": \"%s\",\n"
                  "      \"Vendor\": \"%s\",\n      \"Version\": \"%s\",\n      \"SDKVersion\": \"%s\",\n"
                  "      \"Sub Categories\": ",
-                 cid, category, vornout::kName, vornout::kVendor, vornout::kVersion,
-                 rux::vst3::kSdkVersion);
+                 cid, category, vornout::kName, vornout::kVendor, vornout::kVersion, rux::vst3::kSdkVersion);
     writeSubCategories(f, subCategories);
     std::fprintf(f,
                  ",\n      \"Class Flags\": 0,\n      \"Cardinality\": 2147483647,\n      \"Snapshots\": []\n"
@@ -59,8 +58,7 @@ int main(int argc, char** argv) {
                  "      \"Component Non Discardable\": false\n    }\n  },\n  \"Compatibility\": [],\n"
                  "  \"Classes\": [\n",
                  vornout::kVersion, vornout::kVendor);
-    writeClass(f, vornout::kVst3ComponentId, ::vst3::kVstAudioEffectClass, rux::vst3::kSubCategories,
-               false);
+    writeClass(f, vornout::kVst3ComponentId, ::vst3::kVstAudioEffectClass, rux::vst3::kSubCategories, false);
     writeClass(f, vornout::kVst3ControllerId, ::vst3::kVstComponentControllerClass, "", true);
     std::fputs("  ]\n}\n", f);
     if (std::fclose(f) != 0) {

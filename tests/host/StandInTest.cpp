@@ -35,7 +35,8 @@ protected:
         run(*fx, warm[0].data(), warm[1].data(), scratch[0].data(), scratch[1].data(), kBlock);
         return fx;
     }
-    static void run(vornout::VornOut& fx, const float* inL, const float* inR, float* outL, float* outR, int frames) {
+    static void run(vornout::VornOut& fx, const float* inL, const float* inR, float* outL, float* outR,
+                    int frames) {
         float* ins[] = {const_cast<float*>(inL), const_cast<float*>(inR)};
         float* outs[] = {outL, outR};
         fx.processAudio(ins, outs, frames);

@@ -1,11 +1,13 @@
 // Which binary of a VST 3 bundle is this machine's: Contents/<arch>-linux/
-// <bundle name>.so, with armv8l-linux taken for 32-bit ARM when armv7l-linux
-// is missing. No binary is loaded here, so this runs on every architecture.
+// <bundle name>.so, with armv8l-linux, then arm-linux (DPF's name) taken for
+// 32-bit ARM when armv7l-linux is missing. No binary is loaded here, so this runs on every architecture.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "pluginhost/LoadError.h"
 #include "pluginhost/Vst3Module.h"
@@ -14,15 +16,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// This machine's folder, and the others taken in its place, in order.
 #if defined(__x86_64__)
 const char* const kOurs = "x86_64-linux";
-const char* const kAlternative = nullptr;
+const std::vector<std::string> kAlternatives;
 #elif defined(__aarch64__)
 const char* const kOurs = "aarch64-linux";
-const char* const kAlternative = nullptr;
+const std::vector<std::string> kAlternatives;
 #else
 const char* const kOurs = "armv7l-linux";
-const char* const kAlternative = "armv8l-linux";
+const std::vector<std::string> kAlternatives = {"armv8l-linux", "arm-linux"};
 #endif
 
 class Vst3Bundle : public ::testing::Test {
@@ -56,10 +59,11 @@ TEST_F(Vst3Bundle, FindsThisMachinesBinary) {
         {{kOurs}, kOurs},
         {{"riscv64-linux", kOurs, "i386-linux"}, kOurs},
     };
-    if (kAlternative != nullptr) {
-        cases.push_back({{kAlternative}, kAlternative});
-        cases.push_back({{kAlternative, kOurs}, kOurs});
+    for (const std::string& alternative : kAlternatives) {
+        cases.push_back({{alternative}, alternative});
+        cases.push_back({{alternative, kOurs}, kOurs});
     }
+    if (kAlternatives.size() == 2) cases.push_back({{kAlternatives[1], kAlternatives[0]}, kAlternatives[0]});
     int n = 0;
     for (const Case& c : cases) {
         const std::string name = "Effect" + std::to_string(n++);

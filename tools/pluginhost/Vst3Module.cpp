@@ -18,13 +18,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // The folders of Contents/ a Linux bundle keeps this machine's binary in; for
-// 32-bit ARM, the name most bundles use and the one some ARMv8 machines report.
+// 32-bit ARM, the name most bundles use, the one some ARMv8 machines report,
+// and the one DPF-built bundles use (Debian's zam-plugins on armhf among them).
 #if defined(__x86_64__)
 const char* const kArchitectureFolders[] = {"x86_64-linux"};
 #elif defined(__aarch64__)
 const char* const kArchitectureFolders[] = {"aarch64-linux"};
 #elif defined(__arm__)
-const char* const kArchitectureFolders[] = {"armv7l-linux", "armv8l-linux"};
+const char* const kArchitectureFolders[] = {"armv7l-linux", "armv8l-linux", "arm-linux"};
 #else
 #error "no VST 3 bundle folder is known for this architecture"
 #endif

@@ -36,6 +36,22 @@ constexpr ParamRow kParamTable[] = {
 // clang-format on
 constexpr int kNumParams = static_cast<int>(sizeof kParamTable / sizeof kParamTable[0]);
 
+// The parameter a row declares, as the framework keeps it.
+inline rux::ParamSpec paramSpecOf(const ParamRow& row) {
+    rux::ParamSpec param;
+    param.kind = row.kind;
+    param.id = row.id;
+    param.name = row.name;
+    param.unit = row.unit;
+    param.minValue = row.minValue;
+    param.maxValue = row.maxValue;
+    param.defaultValue = row.defaultValue;
+    param.skew = row.skew;
+    param.decimals = row.decimals;
+    param.automatable = row.automatable;
+    return param;
+}
+
 // The index of the parameter with this id, or -1 when there is none.
 constexpr int paramIndex(std::string_view id) {
     for (int i = 0; i < kNumParams; ++i) {

@@ -47,21 +47,6 @@ void copyCoefficients(Biquad& to, const Biquad& from) {
     to.a2 = from.a2;
 }
 
-rux::ParamSpec definitionOf(const vornout::ParamRow& row) {
-    rux::ParamSpec param;
-    param.kind = row.kind;
-    param.id = row.id;
-    param.name = row.name;
-    param.unit = row.unit;
-    param.minValue = row.minValue;
-    param.maxValue = row.maxValue;
-    param.defaultValue = row.defaultValue;
-    param.skew = row.skew;
-    param.decimals = row.decimals;
-    param.automatable = row.automatable;
-    return param;
-}
-
 // A program's values in parameter order.
 std::vector<float> valuesOf(const vornout::ProgramRow& program) {
     std::vector<float> values(vornout::kNumParams);
@@ -118,7 +103,7 @@ VornOut::VornOut() {
     version = vornout::kVst2Version;
     overwritesOutputs = true;  // the blend writes every frame of both outputs
 
-    for (const vornout::ParamRow& row : vornout::kParamTable) addParameter(definitionOf(row));
+    for (const vornout::ParamRow& row : vornout::kParamTable) addParameter(paramSpecOf(row));
     if (numParams() != vornout::kNumParams) rux::logDiagnostic("VornOut: parameter count mismatch");
     for (const vornout::ProgramRow& program : vornout::kProgramTable)
         addProgram(program.name, valuesOf(program));

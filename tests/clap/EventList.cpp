@@ -2,17 +2,12 @@
 
 #include <cstring>
 
+#include "pluginhost/ClapPlugin.h"
+
 namespace claptest {
 
 void EventList::paramValue(uint32_t time, clap_id id, double value) {
-    clap_event_param_value_t event{};
-    event.header = {sizeof event, time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-    event.param_id = id;
-    event.note_id = -1;
-    event.port_index = -1;
-    event.channel = -1;
-    event.key = -1;
-    event.value = value;
+    const clap_event_param_value_t event = pluginhost::clapParamValue(time, id, value);
     std::vector<uint8_t> bytes(sizeof event);
     std::memcpy(bytes.data(), &event, sizeof event);
     raw(bytes);

@@ -2,29 +2,12 @@
 
 #include <stdexcept>
 
-#include "framework/ParamSpec.h"
-
 namespace formats {
 
 std::unique_ptr<Edition> openVst2Edition();
 std::unique_ptr<Edition> openLv2Edition();
 std::unique_ptr<Edition> openClapEdition();
 std::unique_ptr<Edition> openVst3Edition();
-
-namespace {
-
-// The mapping every edition shares (the effect builds its own from the same row).
-rux::ParamSpec mappingOf(const vornout::ParamRow& row) {
-    rux::ParamSpec param;
-    param.kind = row.kind;
-    param.minValue = row.minValue;
-    param.maxValue = row.maxValue;
-    param.defaultValue = row.defaultValue;
-    param.skew = row.skew;
-    return param;
-}
-
-}  // namespace
 
 std::string nameOf(Format format) {
     switch (format) {
@@ -42,7 +25,7 @@ std::string nameOf(Format format) {
 
 double Edition::toFormat(int param, double plain) const {
     if (!takesNormalized()) return plain;
-    return mappingOf(vornout::kParamTable[param]).toNormalized(static_cast<float>(plain));
+    return vornout::paramSpecOf(vornout::kParamTable[param]).toNormalized(static_cast<float>(plain));
 }
 
 void Edition::findParameters() {

@@ -66,22 +66,24 @@ bool acceptEvent(const clap_output_events_t*, const clap_event_header_t*) {
 
 }  // namespace
 
+clap_event_param_value_t clapParamValue(uint32_t time, clap_id id, double value) {
+    clap_event_param_value_t event{};
+    event.header = {sizeof event, time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+    event.param_id = id;
+    event.note_id = -1;
+    event.port_index = -1;
+    event.channel = -1;
+    event.key = -1;
+    event.value = value;
+    return event;
+}
+
 // The parameter events waiting for the plug-in, in the order made.
 class ClapPlugin::Events {
 public:
     // Room for this many events a block, so that adding them allocates nothing.
     explicit Events(size_t room) { events_.reserve(room); }
-    void add(clap_id id, double value) {
-        clap_event_param_value_t event{};
-        event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
-        event.param_id = id;
-        event.note_id = -1;
-        event.port_index = -1;
-        event.channel = -1;
-        event.key = -1;
-        event.value = value;
-        events_.push_back(event);
-    }
+    void add(clap_id id, double value) { events_.push_back(clapParamValue(0, id, value)); }
     void clear() { events_.clear(); }
     const clap_input_events_t* list() const { return &list_; }
 

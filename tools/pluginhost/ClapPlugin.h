@@ -13,6 +13,9 @@
 
 namespace pluginhost {
 
+// A parameter value event at frame `time`, for every note, port, channel and key.
+clap_event_param_value_t clapParamValue(uint32_t time, clap_id id, double value);
+
 class ClapPlugin : public Plugin {
 public:
     // Throws LoadError when the file is no CLAP plug-in for this machine,

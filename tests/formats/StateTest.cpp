@@ -72,7 +72,9 @@ TEST_P(State, CutShortIsRefusedAsTheVst2LibraryRefusesIt) {
         const std::vector<uint8_t> cut(saved_.begin(), saved_.begin() + static_cast<std::ptrdiff_t>(length));
         const bool taken = other->plugin().loadState(cut);
         const std::string what = std::to_string(length) + " of " + std::to_string(saved_.size()) + " bytes";
-        if (length + kOptionalTail < saved_.size()) EXPECT_FALSE(taken) << what;
+        if (length + kOptionalTail < saved_.size()) {
+            EXPECT_FALSE(taken) << what;
+        }
         EXPECT_EQ(taken, reference->plugin().loadState(cut)) << what;
         EXPECT_EQ(other->plugin().saveState(), reference->plugin().saveState()) << what;
     }

@@ -9,7 +9,15 @@
 namespace {
 
 const std::string kZamVst3 = "/usr/lib/vst3/ZamCompX2.vst3";
-const std::string kZamVst3Binary = kZamVst3 + "/Contents/x86_64-linux/ZamCompX2.so";
+// The package keeps the binary in the folder DPF names for the machine it is built for.
+#if defined(__x86_64__)
+const std::string kZamFolder = "x86_64-linux";
+#elif defined(__aarch64__)
+const std::string kZamFolder = "aarch64-linux";
+#elif defined(__arm__)
+const std::string kZamFolder = "arm-linux";
+#endif
+const std::string kZamVst3Binary = kZamVst3 + "/Contents/" + kZamFolder + "/ZamCompX2.so";
 const std::string kZamVst2 = "/usr/lib/vst/ZamCompX2-vst.so";
 const std::string kZamClassId = "2046504473616C633250435A00000000";
 

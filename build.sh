@@ -65,14 +65,16 @@ TEST_PACKAGES=("${BENCH_PACKAGES[@]}" gnuplot-nox clang-format locales ardour so
 TEST_PACKAGES+=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   pipewire wireplumber dbus-daemon)
 
-# The cross builds, with the compilers and the target's libraries they link. They build after the
-# native build: their cross_renders test compares with its renders.
+# The cross builds, with the compilers and the target's libraries they link; their tests run under
+# qemu-user on the target's own C and C++ runtime. They build after the native build: their
+# cross_renders test compares with its renders.
 cross_presets=() CROSS_PACKAGES=()
 if [ ${#crosses[@]} -gt 0 ]; then CROSS_PACKAGES+=(qemu-user); fi
 for cross in "${crosses[@]}"; do
   IFS=: read -r preset arch compiler <<<"$cross"
   cross_presets+=("$preset")
-  CROSS_PACKAGES+=("$compiler" "libsndfile1-dev:$arch" "libebur128-dev:$arch" "liblilv-dev:$arch")
+  CROSS_PACKAGES+=("$compiler" "libsndfile1-dev:$arch" "libebur128-dev:$arch" "liblilv-dev:$arch"
+    "libc6:$arch" "libstdc++6:$arch")
 done
 TEST_PACKAGES+=("${CROSS_PACKAGES[@]}")
 # The instruction counts of every architecture run from amd64 machines, with the ARM cross builds.

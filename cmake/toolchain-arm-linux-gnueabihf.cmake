@@ -9,4 +9,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_LIBRARY_ARCHITECTURE arm-linux-gnueabihf)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm;-L;/usr/arm-linux-gnueabihf)
+# The tests run with the target's own loader and libraries, from Debian's armhf packages
+# (libc6:armhf and the rest, as an armhf machine has them), not with the cross compiler's
+# copies in /usr/arm-linux-gnueabihf: those are an older glibc build, and their loader would
+# still take the newer libc.so.6 from the multiarch folders (a mismatch that crashes x86_64).
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm)

@@ -14,6 +14,8 @@
 # x86_64 by callgrind; aarch64 and armhf by qemu-user with the counter
 # plug-in (bench/InsnCount.c). armhf twice: on a Cortex-A15 (NEON) and on a
 # Cortex-R5F (VFPv3-D16, no NEON), so both of the plug-in's paths are counted.
+# qemu runs them on the target's own loader and libraries, as the cross
+# builds' tests do (cmake/toolchain-*.cmake says why).
 # Instructions executed, unlike time under qemu, are the same on every run.
 #
 #   bench/icount.sh [X86_64_BUILD AARCH64_BUILD ARMHF_BUILD]
@@ -62,9 +64,9 @@ count() {
         index($0, program) { host += count($1) }
         END { print all - host }')
       ;;
-    aarch64) total=$(qemu_count "${run[@]}" -- qemu-aarch64 -L /usr/aarch64-linux-gnu) ;;
-    armhf-neon) total=$(qemu_count "${run[@]}" -- qemu-arm -cpu cortex-a15 -L /usr/arm-linux-gnueabihf) ;;
-    armhf-plain) total=$(qemu_count "${run[@]}" -- qemu-arm -cpu cortex-r5f -L /usr/arm-linux-gnueabihf) ;;
+    aarch64) total=$(qemu_count "${run[@]}" -- qemu-aarch64) ;;
+    armhf-neon) total=$(qemu_count "${run[@]}" -- qemu-arm -cpu cortex-a15) ;;
+    armhf-plain) total=$(qemu_count "${run[@]}" -- qemu-arm -cpu cortex-r5f) ;;
   esac
   frames=$(awk '{ print $2 }' "$work/out")
   awk -v n="$total" -v f="$frames" 'BEGIN { printf "%.1f", n / f }'

@@ -80,6 +80,6 @@ constexpr LV2_Descriptor kDescriptor = {
 }  // namespace rux::lv2
 
 // Any thread: the plug-in at index 0, nothing beyond.
-extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
     return index == 0 ? &rux::lv2::kDescriptor : nullptr;
 }

@@ -12,5 +12,5 @@ set(CMAKE_LIBRARY_ARCHITECTURE x86_64-linux-gnu)
 # The tests run with the target's own loader and libraries, from Debian's amd64 packages
 # (libc6:amd64 and the rest, as an amd64 machine has them), not with the cross compiler's
 # copies in /usr/x86_64-linux-gnu: those are an older glibc build, and their loader would
-# still take the newer libc.so.6 from the multiarch folders (a mismatch that crashes x86_64).
+# still take the newer libc.so.6 from the multiarch folders (a mix that crashes the x86_64 tests).
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-x86_64)

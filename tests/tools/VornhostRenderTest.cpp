@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <limits>
 #include <thread>
 
 #include "VornhostFixture.h"
@@ -156,6 +158,48 @@ TEST_F(VornhostTest, CompareReportsTheLargestDifferenceAgainstATolerance) {
     const CommandResult shape = run({"compare", first, writeTone("mono.wav", 1, 48000, 0.1)});
     EXPECT_EQ(shape.code, 1);
     EXPECT_NE(shape.err.find("differ in shape"), std::string::npos) << shape.err;
+}
+
+// compare is what every "the same to the bit" check rests on: a NaN must
+// never pass as a match, not as the first sample, when the largest difference
+// so far is still 0, nor against a NaN at the same sample.
+TEST_F(VornhostTest, CompareCountsANanOnEitherSideAsAnInfiniteDifference) {
+    constexpr int kRate = 48000;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct Case {
+        const char* what;
+        std::vector<size_t> nanInA, nanInB;  // interleaved sample indices
+        bool smallDifferenceBefore;
+        size_t shown;  // the sample the report names
+    } cases[] = {
+        {"in the first file only, at the first sample", {0}, {}, false, 0},
+        {"in the second file only, after a small difference", {}, {2 * 60 + 1}, true, 2 * 60 + 1},
+        {"in both, at the first sample", {0}, {0}, false, 0},
+        {"in both, at the same sample", {2 * 30 + 1}, {2 * 30 + 1}, false, 2 * 30 + 1},
+        {"in each, at different samples", {2 * 70}, {2 * 40 + 1}, true, 2 * 40 + 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> a(2 * 100, 0.25f), b = a;
+        if (c.smallDifferenceBefore) b[2 * 10] += 0.001f;
+        for (const size_t i : c.nanInA) a[i] = nan;
+        for (const size_t i : c.nanInB) b[i] = nan;
+        const std::string first = writeAudio("a.wav", kRate, 2, a), second = writeAudio("b.wav", kRate, 2, b);
+        char where[64];
+        std::snprintf(where, sizeof where, " at %.4f s, channel %d,",
+                      static_cast<double>(c.shown / 2) / kRate, static_cast<int>(c.shown % 2) + 1);
+        for (const std::vector<std::string>& tolerance :
+             {std::vector<std::string>{}, {"--tolerance", "1e300"}}) {
+            std::vector<std::string> args{"compare", first, second};
+            args.insert(args.end(), tolerance.begin(), tolerance.end());
+            const CommandResult result = run(args);
+            EXPECT_EQ(result.code, 1) << c.what << " " << result.out;
+            EXPECT_NE(result.out.find("largest difference inf (inf dBFS)" + std::string(where)),
+                      std::string::npos)
+                << c.what << ": " << result.out;
+            EXPECT_NE(result.out.find(", BEYOND tolerance"), std::string::npos)
+                << c.what << ": " << result.out;
+        }
+    }
 }
 
 TEST_F(VornhostTest, DemoRendersTheGrooveAtEachValue) {

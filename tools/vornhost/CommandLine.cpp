@@ -262,7 +262,7 @@ PLUGIN is a VST 3 plug-in (a .vst3 bundle directory or the .so in it), a CLAP pl
       each value (text, as typed into a host), into NAME-VALUE.wav
   compare A B [--tolerance X]
       largest sample difference between two audio files of the same shape;
-      they match when it is at most X (default 0: identical)
+      they match when it is at most X (default 0: identical); a NaN never matches
   analyze PLUGIN --out DIR [options]
       measure an effect at 48 kHz (one signal into every input, the first output)
       and draw its small-signal response, its transfer curve at 1 kHz and the

@@ -36,10 +36,12 @@ int runCompare(const CompareOptions& options, Console& console) {
         if (second.read(b.data(), got) != got)
             throw ToolError(ExitCode::Failure, "'" + options.second + "' ended early");
         for (size_t i = 0; i < got * channels; ++i) {
-            // A NaN on either side counts as an infinite difference.
-            const double difference = std::fabs(static_cast<double>(a[i]) - b[i]);
-            if (!(difference <= worst)) {
-                worst = std::isnan(difference) ? HUGE_VAL : difference;
+            // A NaN on either side, even on both, counts as an infinite
+            // difference; the first of the largest is the one shown.
+            const double raw = std::fabs(static_cast<double>(a[i]) - b[i]);
+            const double difference = std::isnan(raw) ? HUGE_VAL : raw;
+            if (difference > worst) {
+                worst = difference;
                 worstFrame = frame + static_cast<int64_t>(i / channels);
                 worstChannel = static_cast<int>(i % channels);
             }

@@ -331,6 +331,31 @@ TEST_F(VornhostTest, ClippedOutputsAreShownAsWrittenWithAdviceForTheFormat) {
     }
 }
 
+// An integer file holds full scale itself: a sample of exactly +1 or -1 is
+// written as it is, and only those beyond, by however little, count as
+// clipped. The fake plug-in at gain 1 passes the samples through untouched.
+TEST_F(VornhostTest, OnlySamplesBeyondFullScaleCountAsClipped) {
+    const float justBeyond = std::nextafter(1.0f, 2.0f);
+    const struct {
+        const char* what;
+        std::vector<float> samples;
+        int clipped;
+    } cases[] = {
+        {"full scale", {1.0f, -1.0f, 0.5f, 1.0f, -1.0f}, 0},
+        {"beyond it", {1.0f, -1.0f, justBeyond, -justBeyond, 2.0f, -1.0f, 0.5f}, 3},
+    };
+    for (const auto& c : cases) {
+        const std::string in = writeAudio("in.wav", 48000, 1, c.samples), out = path("out.wav");
+        const CommandResult result =
+            run({"render", FAKE_PLUGIN, in, out, "--param-norm", "Gain=1", "--bits", "16", "--force"});
+        ASSERT_EQ(result.code, 0) << c.what << ": " << result.err;
+        const std::string said =
+            c.clipped ? " " + std::to_string(c.clipped) + " samples beyond full scale were clipped"
+                      : "clipped";
+        EXPECT_EQ(result.err.find(said) != std::string::npos, c.clipped > 0) << c.what << ": " << result.err;
+    }
+}
+
 TEST_F(VornhostTest, ForceKeepsPermissionsAndWritesThroughLinks) {
     const std::string in = writeTone("in.wav", 2, 48000, 0.1);
     const std::string out = writeTone("out.wav", 2, 48000, 0.2);

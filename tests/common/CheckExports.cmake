@@ -4,12 +4,10 @@
 # MAX_GLIBC.
 # Run with -DREADELF=<readelf> -DPLUGIN=<file> -DMAX_GLIBC=<version> -DEXPORT=<symbol>.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/RunOrFail.cmake)
 
-execute_process(COMMAND ${READELF} --wide --dyn-syms ${PLUGIN}
-                OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "${READELF} --dyn-syms ${PLUGIN} failed")
-endif()
+run(${READELF} --wide --dyn-syms ${PLUGIN})
+set(symbols "${out}")
 string(REPLACE "\n" ";" lines "${symbols}")
 set(defined "")
 foreach(line IN LISTS lines)
@@ -30,12 +28,8 @@ if(NOT "${defined}" STREQUAL "${expected}")
   message(FATAL_ERROR "${PLUGIN}: defined dynamic symbols are [${defined}], expected [${expected}] only")
 endif()
 
-execute_process(COMMAND ${READELF} --wide --dynamic ${PLUGIN}
-                OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "${READELF} --dynamic ${PLUGIN} failed")
-endif()
-string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[[^]]+\\]" entries "${dynamic}")
+run(${READELF} --wide --dynamic ${PLUGIN})
+string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[[^]]+\\]" entries "${out}")
 set(needed "")
 foreach(entry IN LISTS entries)
   string(REGEX REPLACE ".*\\[(.+)\\]" "\\1" library "${entry}")

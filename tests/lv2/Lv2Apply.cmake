@@ -4,6 +4,7 @@
 # Run with -DVORNHOST=<vornhost> -DVST2=<vornout.so> -DBUNDLE=<vornout.lv2>
 # -DDIR=<scratch directory>.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/RunOrFail.cmake)
 
 find_program(LV2APPLY lv2apply)
 find_program(LV2LS lv2ls)
@@ -11,15 +12,6 @@ if(NOT LV2APPLY OR NOT LV2LS)
   message("SKIPPED: lv2apply not found (Debian package lilv-utils)")
   return()
 endif()
-
-function(run)
-  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE failed)
-  if(failed)
-    list(JOIN ARGN " " command)
-    message(FATAL_ERROR "${command} failed (${failed}):\n${out}${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
 
 file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR})

@@ -12,11 +12,9 @@ set -euo pipefail
 vornhost=$1
 bundle=$(realpath "$2")
 uri=https://tamberlyn.example/plugins/vornout
-
-if ! command -v ecasound >/dev/null; then
-  echo "skipped: no ecasound (Debian package ecasound)"
-  exit 77
-fi
+# shellcheck source=tests/paths/PathTest.sh
+. "$(dirname "$0")/PathTest.sh"
+need "Debian package ecasound" ecasound
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -24,15 +22,9 @@ trap 'rm -rf "$tmp"' EXIT
 export HOME="$tmp/home" LV2_PATH="${bundle%/*}"
 mkdir -p "$HOME"
 
-fail() {
-  echo "FAILED: $*"
-  exit 1
-}
-
-# The test signal: vornhost's 10 s groove, stereo 32-bit float at 48 kHz; and
-# a longer file for each output to replace.
-"$vornhost" demo "$bundle" "$tmp/signal" --param Vorn --values 0 >/dev/null
-in="$tmp/signal/demo-input.wav"
+# The test signal, and a longer file for each output to replace.
+in="$tmp/input.wav"
+groove "$in"
 "$vornhost" render "$bundle" "$in" "$tmp/longer.wav" --tail 2 >/dev/null
 
 # ecasound's format option | -elv2 controls (vol, vorn, enabled) | vornhost's settings for the same sound
@@ -47,18 +39,9 @@ for row in "${renders[@]}"; do
   IFS='|' read -r format controls reference tolerance <<<"$row"
   out="$tmp/ecasound.wav"
   cp "$tmp/longer.wav" "$out"
-  ecasound -q -x ${format:+"$format"} -i "$in" -o "$out" "-elv2:$uri,$controls" >"$tmp/ecasound.log" 2>&1 || {
-    cat "$tmp/ecasound.log"
+  ecasound -q -x ${format:+"$format"} -i "$in" -o "$out" "-elv2:$uri,$controls" >"$tmp/ecasound.log" 2>&1 ||
     fail "ecasound failed with ${format:-no format} and -elv2:$uri,$controls"
-  }
-  if [ "$reference" = input ]; then
-    expected="$in"
-  else
-    read -r -a params <<<"$reference"
-    expected="$tmp/expected.wav"
-    "$vornhost" render "$bundle" "$in" "$expected" "${params[@]}" --force >/dev/null
-    if "$vornhost" compare "$in" "$expected" >/dev/null; then fail "vornhost's rendering with $reference is the input"; fi
-  fi
+  reference "$in" "$reference"
   echo "ecasound ${format:-(16-bit output)} -elv2:...,$controls:"
   "$vornhost" compare "$expected" "$out" --tolerance "$tolerance" ||
     fail "ecasound's rendering with ${format:-no format} and $controls is not vornhost's ($reference)"

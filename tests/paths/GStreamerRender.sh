@@ -12,13 +12,9 @@ set -euo pipefail
 vornhost=$1
 bundle=$(realpath "$2")
 element=tamberlyn-example-plugins-vornout
-
-for program in gst-launch-1.0 gst-inspect-1.0; do
-  if ! command -v "$program" >/dev/null; then
-    echo "skipped: no $program (Debian package gstreamer1.0-tools)"
-    exit 77
-  fi
-done
+# shellcheck source=tests/paths/PathTest.sh
+. "$(dirname "$0")/PathTest.sh"
+need "Debian package gstreamer1.0-tools" gst-launch-1.0 gst-inspect-1.0
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -26,11 +22,6 @@ trap 'rm -rf "$tmp"' EXIT
 # element to offer.
 export HOME="$tmp/home" XDG_CACHE_HOME="$tmp/cache" GST_REGISTRY="$tmp/registry.bin"
 export LV2_PATH="${bundle%/*}"
-
-fail() {
-  echo "FAILED: $*"
-  exit 1
-}
 
 if ! gst-inspect-1.0 lv2 >/dev/null 2>&1; then
   echo "skipped: GStreamer has no LV2 element (Debian package gstreamer1.0-plugins-bad)"
@@ -63,9 +54,8 @@ expected=$("$vornhost" info "$bundle" --json | sed -n 's/^ *"programs": \[\(.*\)
 [ "$listed" = "$expected" ] || fail "gst-inspect-1.0 lists the presets [$listed], the bundle has [$expected]"
 echo "presets: $(tr '\n' ',' <<<"$listed" | sed 's/,$//; s/,/, /g')"
 
-# The test signal: vornhost's 10 s groove, stereo 32-bit float at 48 kHz.
-"$vornhost" demo "$bundle" "$tmp/signal" --param Vorn --values 0 >/dev/null
-in="$tmp/signal/demo-input.wav"
+in="$tmp/input.wav"
+groove "$in"
 
 # element properties | vornhost's settings for the same sound ("input": the bypass passes the input)
 renders=(
@@ -79,19 +69,9 @@ for row in "${renders[@]}"; do
   out="$tmp/gst.wav"
   rm -f "$out"
   gst-launch-1.0 -q filesrc location="$in" ! wavparse ! audioconvert ! audio/x-raw,format=F32LE,channels=2 ! \
-    "$element" "${props[@]}" ! audioconvert ! wavenc ! filesink location="$out" >"$tmp/launch.log" 2>&1 || {
-    cat "$tmp/launch.log"
+    "$element" "${props[@]}" ! audioconvert ! wavenc ! filesink location="$out" >"$tmp/launch.log" 2>&1 ||
     fail "gst-launch-1.0 failed with $settings"
-  }
-  if [ "$reference" = input ]; then
-    expected="$in"
-  else
-    read -r -a params <<<"$reference"
-    expected="$tmp/expected.wav"
-    "$vornhost" render "$bundle" "$in" "$expected" "${params[@]}" --force >/dev/null
-    # Not two copies of the input agreeing.
-    if "$vornhost" compare "$in" "$expected" >/dev/null; then fail "vornhost's rendering with $reference is the input"; fi
-  fi
+  reference "$in" "$reference"
   echo "$settings:"
   "$vornhost" compare "$expected" "$out" || fail "GStreamer's rendering with $settings is not vornhost's ($reference)"
 done

@@ -17,17 +17,11 @@ path_audio=$3
 uri=https://tamberlyn.example/plugins/vornout
 vorn=80
 tolerance_db=0.1
-
-for program in jackd jack_connect jack_lsp jack_wait jalv ecasound; do
-  if ! command -v "$program" >/dev/null; then
-    echo "skipped: no $program (Debian packages jackd2, jalv and ecasound)"
-    exit 77
-  fi
-done
+# shellcheck source=tests/paths/PathTest.sh
+. "$(dirname "$0")/PathTest.sh"
+need "Debian packages jackd2, jalv and ecasound" jackd jack_connect jack_lsp jack_wait jalv ecasound
 
 tmp=$(mktemp -d)
-# shellcheck source=tests/paths/Processes.sh
-. "$(dirname "$0")/Processes.sh"
 # The clients before the server: a client leaving a server that is gone waits.
 cleanup() {
   exec 3>&-
@@ -41,25 +35,6 @@ export JACK_DEFAULT_SERVER="vornout-test-$$" JACK_NO_START_SERVER=1
 export HOME="$tmp/home" LV2_PATH="${bundle%/*}"
 mkdir -p "$HOME"
 
-fail() {
-  echo "FAILED: $*"
-  for log in "$tmp"/*.log; do
-    echo "--- $log"
-    tail -n 20 "$log"
-  done
-  exit 1
-}
-
-# wait_for WHAT COMMAND...: until the command succeeds, 10 s at most.
-wait_for() {
-  local what=$1 tries
-  shift
-  for ((tries = 0; tries < 100; tries++)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "no $what after 10 s"
-}
 has_port() { jack_lsp | grep -qx "$1"; }
 connect() { jack_connect "$1" "$2" >/dev/null 2>&1; }
 
@@ -67,7 +42,7 @@ connect() { jack_connect "$1" "$2" >/dev/null 2>&1; }
 # the sines at -18 dBFS for 2 s; vornhost's rendering at the setting.
 signal="$tmp/sines.wav"
 "$path_audio" sines "$signal" 0.5 2 110 2800 -18
-"$vornhost" render "$bundle" "$signal" "$tmp/expected.wav" --param "Vorn=$vorn" >/dev/null
+reference "$signal" "--param Vorn=$vorn"
 
 jackd -d dummy -r 48000 -p 256 >"$tmp/jackd.log" 2>&1 &
 started+=($!)
@@ -106,5 +81,5 @@ record() {
   "$path_audio" levels "$expected" "$tmp/recording.wav" "$tolerance_db" ||
     fail "the recording after '$command' is not at the levels of $expected"
 }
-record player "set vorn $vorn" "$tmp/expected.wav"
+record player "set vorn $vorn" "$expected"
 record bypassed "set enabled 0" "$signal"

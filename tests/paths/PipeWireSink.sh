@@ -19,42 +19,18 @@ bundle=$(realpath "$2")
 path_audio=$3
 config=$(realpath "$4")
 vorn=80
-
-for program in pipewire pw-cli pw-play pw-record pw-link wireplumber dbus-run-session; do
-  if ! command -v "$program" >/dev/null; then
-    echo "skipped: no $program (Debian packages pipewire, wireplumber and dbus-daemon)"
-    exit 77
-  fi
-done
-
-fail() {
-  echo "FAILED: $*"
-  exit 1
-}
+# shellcheck source=tests/paths/PathTest.sh
+. "$(dirname "$0")/PathTest.sh"
+need "Debian packages pipewire, wireplumber and dbus-daemon" pipewire pw-cli pw-play pw-record pw-link wireplumber \
+  dbus-run-session
 
 # In the D-Bus session (below): PipeWire with the configuration, WirePlumber,
 # then the checks.
 if [ -n "${VORNOUT_PIPEWIRE_TEST:-}" ]; then
   tmp=$VORNOUT_PIPEWIRE_TEST
-  # shellcheck source=tests/paths/Processes.sh
-  . "$(dirname "$0")/Processes.sh"
   # WirePlumber, a client, before PipeWire.
   trap stop_started EXIT
 
-  # wait_for WHAT COMMAND...: until the command succeeds, 10 s at most.
-  wait_for() {
-    local what=$1 tries
-    shift
-    for ((tries = 0; tries < 100; tries++)); do
-      "$@" && return 0
-      sleep 0.1
-    done
-    for log in "$tmp"/*.log; do
-      echo "--- $log"
-      tail -n 20 "$log"
-    done
-    fail "no $what after 10 s"
-  }
   # The nodes named $1, and whether there is one.
   nodes_named() { pw-cli ls Node 2>/dev/null | grep -c "node.name = \"$1\"" || true; }
   has_node() { [ "$(nodes_named "$1")" -ge 1 ]; }
@@ -147,8 +123,8 @@ EOF
 # The test signal: 3 s of vornhost's groove, stereo 32-bit float at 48 kHz,
 # then 0.1 s of silence (pw-play leaves out a file's last 1536 frames), and
 # vornhost's rendering of it.
-"$vornhost" demo "$bundle" "$tmp/signal" --param Vorn --values 0 >/dev/null
-"$path_audio" excerpt "$tmp/signal/demo-input.wav" "$tmp/input.wav" 3 0.1
-"$vornhost" render "$bundle" "$tmp/input.wav" "$tmp/expected.wav" --param "Vorn=$vorn" >/dev/null
+groove "$tmp/groove.wav"
+"$path_audio" excerpt "$tmp/groove.wav" "$tmp/input.wav" 3 0.1
+reference "$tmp/input.wav" "--param Vorn=$vorn"
 
 VORNOUT_PIPEWIRE_TEST=$tmp dbus-run-session -- bash "$0" "$@"

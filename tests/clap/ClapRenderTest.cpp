@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -13,26 +12,15 @@
 
 #include "ClapCalls.h"
 #include "Vst2Edition.h"
+#include "tests/common/SameAudio.h"
 
 namespace claptest {
 namespace {
 
+using sameaudio::largestDifference;
+using sameaudio::sameBits;
+
 constexpr double kSampleRate = 48000.0;
-
-// Rendered audio compared bit for bit; returns the largest difference seen.
-float largestDifference(const Stereo& a, const Stereo& b) {
-    float largest = 0.0f;
-    for (size_t i = 0; i < a.left.size(); ++i) {
-        largest = std::max({largest, std::fabs(a.left[i] - b.left[i]), std::fabs(a.right[i] - b.right[i])});
-    }
-    return largest;
-}
-
-bool sameBits(const Stereo& a, const Stereo& b) {
-    return a.left.size() == b.left.size() &&
-           std::memcmp(a.left.data(), b.left.data(), a.left.size() * sizeof(float)) == 0 &&
-           std::memcmp(a.right.data(), b.right.data(), a.right.size() * sizeof(float)) == 0;
-}
 
 // Frames [start, start + frames) of `in` into `out`; in place when they are the same.
 void vst2Block(const vsthost::Instance& vst2, Stereo& in, Stereo& out, int32_t start, int32_t frames) {
@@ -69,7 +57,7 @@ void activateAt(ClapPlugin& clap, double vorn, uint32_t blockSize) {
 TEST(ClapRender, BitIdenticalToTheVst2Edition) {
     constexpr int32_t kFrames = 9000;  // a last block shorter than the others
     const Stereo signal = testSignal(kFrames);
-    float largest = 0.0f;
+    double largest = 0.0;
     for (const char* vorn : {"0", "50", "80", "100"}) {
         for (int32_t block : {1, 64, 441, 4096}) {
             for (bool inPlace : {false, true}) {
@@ -92,7 +80,7 @@ TEST(ClapRender, BitIdenticalToTheVst2Edition) {
                 largest = std::max(largest, largestDifference(vst2Dest, clapDest));
                 EXPECT_TRUE(sameBits(vst2Dest, clapDest)) << what;
                 // At 0 % the signal passes untouched; above, the effect acts.
-                EXPECT_EQ(sameBits(clapDest, signal), std::string(vorn) == "0") << what;
+                EXPECT_EQ(static_cast<bool>(sameBits(clapDest, signal)), std::string(vorn) == "0") << what;
             }
         }
     }

@@ -50,13 +50,6 @@ Stereo render(Edition& edition, const Stereo& in, size_t block,
     return out;
 }
 
-bool sameBits(const Stereo& a, const Stereo& b) {
-    const auto same = [](const std::vector<float>& x, const std::vector<float>& y) {
-        return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(float)) == 0;
-    };
-    return same(a.left, b.left) && same(a.right, b.right);
-}
-
 bool allFinite(const Stereo& audio) {
     const auto finite = [](const std::vector<float>& x) {
         return std::all_of(x.begin(), x.end(), [](float v) { return std::isfinite(v); });

@@ -1,5 +1,5 @@
-// Stereo audio through an edition a block at a time, as a host renders it,
-// and the comparisons the suite makes.
+// Stereo audio through an edition a block at a time, as a host renders it;
+// renders are compared with tests/common/SameAudio.h.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +28,6 @@ void activate(Edition& edition, double sampleRate, int32_t maxBlock);
 Stereo render(Edition& edition, const Stereo& in, size_t block,
               const std::function<void(size_t)>& beforeBlock = {}, bool inPlace = false);
 
-bool sameBits(const Stereo& a, const Stereo& b);
 bool allFinite(const Stereo& audio);
 // Frames [first, end) only.
 Stereo slice(const Stereo& audio, size_t first, size_t end);

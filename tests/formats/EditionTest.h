@@ -9,8 +9,11 @@
 #include <string>
 
 #include "Edition.h"
+#include "tests/common/SameAudio.h"
 
 namespace formats {
+
+using sameaudio::sameBits;
 
 class EditionTest : public testing::TestWithParam<Format> {
 protected:

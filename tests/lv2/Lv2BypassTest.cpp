@@ -8,12 +8,13 @@
 #include <string>
 
 #include "Lv2Render.h"
-#include "SameAudio.h"
 #include "framework/BypassFade.h"
+#include "tests/common/SameAudio.h"
 
 namespace {
 
 using lv2test::Stereo;
+using sameaudio::sameBits;
 
 constexpr double kSampleRate = 48000.0;
 constexpr size_t kFrames = 24000;
@@ -54,22 +55,22 @@ protected:
 };
 
 TEST_P(Lv2BypassTest, BypassedFromTheStartGivesTheInput) {
-    EXPECT_TRUE(lv2test::sameBits(render([](size_t) { return 0.0f; }), in_));
+    EXPECT_TRUE(sameBits(render([](size_t) { return 0.0f; }), in_));
 }
 
 TEST_P(Lv2BypassTest, SwitchingOffAndOnFadesBetweenInputAndProcessed) {
     const Stereo processed = render([](size_t) { return 1.0f; });
     const Stereo out = render([](size_t first) { return first >= kOffAt && first < kOnAt ? 0.0f : 1.0f; });
-    ASSERT_FALSE(lv2test::sameBits(processed, in_));
+    ASSERT_FALSE(sameBits(processed, in_));
 
     const auto slice = [](const Stereo& s, size_t from, size_t to) {
         return Stereo{{s.left.begin() + from, s.left.begin() + to},
                       {s.right.begin() + from, s.right.begin() + to}};
     };
     const size_t offSettled = settledAfter(kOffAt), onSettled = settledAfter(kOnAt);
-    EXPECT_TRUE(lv2test::sameBits(slice(out, 0, kOffAt), slice(processed, 0, kOffAt)));
-    EXPECT_TRUE(lv2test::sameBits(slice(out, offSettled, kOnAt), slice(in_, offSettled, kOnAt)));
-    EXPECT_TRUE(lv2test::sameBits(slice(out, onSettled, kFrames), slice(processed, onSettled, kFrames)));
+    EXPECT_TRUE(sameBits(slice(out, 0, kOffAt), slice(processed, 0, kOffAt)));
+    EXPECT_TRUE(sameBits(slice(out, offSettled, kOnAt), slice(in_, offSettled, kOnAt)));
+    EXPECT_TRUE(sameBits(slice(out, onSettled, kFrames), slice(processed, onSettled, kFrames)));
 
     // In the fades each output sample lies between the two signals, at a
     // weight that moves by no more than one fade step per frame: no jump.

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "Lv2Render.h"
-#include "SameAudio.h"
+#include "tests/common/SameAudio.h"
 
 namespace {
 
@@ -16,6 +16,7 @@ using lv2test::control;
 using lv2test::Lv2Plugin;
 using lv2test::port;
 using lv2test::Stereo;
+using sameaudio::sameBits;
 
 constexpr double kSampleRate = 48000.0;
 constexpr size_t kFrames = 9600;
@@ -51,7 +52,7 @@ TEST_F(Lv2HostileHostTest, ControlValuesThatAreNotNumbersKeepTheLastGoodOnes) {
             control(plugin, "vol") = bad;
             control(plugin, "enabled") = bad;
         });
-        EXPECT_TRUE(lv2test::sameBits(out, expected)) << "control value " << bad;
+        EXPECT_TRUE(sameBits(out, expected)) << "control value " << bad;
     }
 }
 
@@ -71,8 +72,7 @@ TEST_F(Lv2HostileHostTest, EmptyBlocksTouchNothing) {
 
     // Nor do they move the effect on: an empty block before every block
     // changes nothing in the sound.
-    EXPECT_TRUE(lv2test::sameBits(render([](Lv2Plugin& p, size_t) { lilv_instance_run(p.instance(), 0); }),
-                                  render()));
+    EXPECT_TRUE(sameBits(render([](Lv2Plugin& p, size_t) { lilv_instance_run(p.instance(), 0); }), render()));
 }
 
 TEST_F(Lv2HostileHostTest, UnconnectedControlsHoldTheirDefaults) {
@@ -85,7 +85,7 @@ TEST_F(Lv2HostileHostTest, UnconnectedControlsHoldTheirDefaults) {
     Lv2Plugin defaults(VORNOUT_LV2_BUNDLE);
     defaults.prepare(kSampleRate, static_cast<int32_t>(kBlockSize));
     defaults.start();
-    EXPECT_TRUE(lv2test::sameBits(out, lv2test::render(defaults, in_, kBlockSize, false)));
+    EXPECT_TRUE(sameBits(out, lv2test::render(defaults, in_, kBlockSize, false)));
 }
 
 // A missing input reads silence; a missing output goes nowhere while the
@@ -111,7 +111,7 @@ TEST_F(Lv2HostileHostTest, UnconnectedAudioIsSilence) {
         Stereo compared = out, reference = expected;
         if (!c.outLeft) compared.left = reference.left = {};
         if (!c.outRight) compared.right = reference.right = {};
-        EXPECT_TRUE(lv2test::sameBits(compared, reference)) << c.name;
+        EXPECT_TRUE(sameBits(compared, reference)) << c.name;
     }
 }
 

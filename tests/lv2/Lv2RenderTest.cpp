@@ -8,13 +8,14 @@
 #include <tuple>
 
 #include "Lv2Render.h"
-#include "SameAudio.h"
 #include "effect/Definition.h"
+#include "tests/common/SameAudio.h"
 #include "vsthost/Library.h"
 
 namespace {
 
 using lv2test::Stereo;
+using sameaudio::sameBits;
 
 constexpr double kSampleRate = 48000.0;
 // Long enough for the smoothers to settle before the move and after it.
@@ -79,9 +80,9 @@ TEST_P(Lv2RenderTest, SoundsLikeTheVst2Library) {
     const Stereo in = lv2test::testSignal(kFrames, kSampleRate);
     const Stereo lv2 = renderLv2(in, blockSize, inPlace, vorn);
     const Stereo vst2 = renderVst2(in, blockSize, inPlace, vorn);
-    EXPECT_TRUE(lv2test::sameBits(lv2, vst2));
+    EXPECT_TRUE(sameBits(lv2, vst2));
     // Not two silent or untouched renders agreeing.
-    EXPECT_FALSE(lv2test::sameBits(lv2, in));
+    EXPECT_FALSE(sameBits(lv2, in));
 }
 
 INSTANTIATE_TEST_SUITE_P(VornBlockAndPlace, Lv2RenderTest,

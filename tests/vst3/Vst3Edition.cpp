@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-
 #include "effect/Definition.h"
 #include "interfaces/Vst3Text.h"
 #include "pluginhost/Vst3MemoryStream.h"
@@ -142,19 +138,6 @@ vst3::TResult Edition::setState(const std::vector<uint8_t>& bytes) const {
     const vst3::TResult result = component->vtbl->setState(component, forComponent.stream());
     if (result == vst3::kResultOk) controller->vtbl->setComponentState(controller, forController.stream());
     return result;
-}
-
-float largestDifference(const Stereo& a, const Stereo& b) {
-    float largest = 0.0f;
-    for (size_t i = 0; i < a.left.size(); ++i)
-        largest = std::max({largest, std::fabs(a.left[i] - b.left[i]), std::fabs(a.right[i] - b.right[i])});
-    return largest;
-}
-
-bool sameBits(const Stereo& a, const Stereo& b) {
-    return a.left.size() == b.left.size() &&
-           std::memcmp(a.left.data(), b.left.data(), a.left.size() * sizeof(float)) == 0 &&
-           std::memcmp(a.right.data(), b.right.data(), a.right.size() * sizeof(float)) == 0;
 }
 
 }  // namespace vst3test

@@ -12,12 +12,15 @@
 #include "interfaces/Vst3.h"
 #include "pluginhost/Vst3Module.h"
 #include "pluginhost/Vst3ParameterChanges.h"
+#include "tests/common/SameAudio.h"
 #include "vsthost/Instance.h"
 
 namespace vst3test {
 
 using bindingtest::Stereo;
 using bindingtest::testSignal;
+using sameaudio::largestDifference;
+using sameaudio::sameBits;
 
 constexpr double kSampleRate = 48000.0;
 
@@ -62,9 +65,5 @@ public:
     std::vector<uint8_t> state() const;
     vst3::TResult setState(const std::vector<uint8_t>& bytes) const;
 };
-
-// Largest difference between two renders, and whether their bits are the same.
-float largestDifference(const Stereo& a, const Stereo& b);
-bool sameBits(const Stereo& a, const Stereo& b);
 
 }  // namespace vst3test

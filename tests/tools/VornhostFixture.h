@@ -16,6 +16,7 @@
 #include "audio/AudioReader.h"
 #include "audio/AudioWriter.h"
 #include "audio/OutputFormat.h"
+#include "tests/common/SameAudio.h"
 
 struct CommandResult {
     int code;
@@ -89,11 +90,11 @@ protected:
         return audio;
     }
 
-    static float largestDifference(const Audio& a, const Audio& b) {
+    static double largestDifference(const Audio& a, const Audio& b) {
         EXPECT_EQ(a.samples.size(), b.samples.size());
-        float worst = 0.0f;
+        double worst = 0.0;
         for (size_t i = 0; i < std::min(a.samples.size(), b.samples.size()); ++i)
-            worst = std::fmax(worst, std::fabs(a.samples[i] - b.samples[i]));
+            worst = std::fmax(worst, sameaudio::difference(a.samples[i], b.samples[i]));
         return worst;
     }
 

@@ -35,14 +35,14 @@ fi
 }
 
 tmp=$(mktemp -d)
-# shellcheck source=tests/paths/Processes.sh
-. "$(dirname "$0")/../tests/paths/Processes.sh"
+# shellcheck source=tests/paths/PathTest.sh
+. "$(dirname "$0")/../tests/paths/PathTest.sh"
 trap 'exec 3>&-; stop_started; rm -rf "$tmp"' EXIT
 export JACK_NO_START_SERVER=1 HOME="$tmp/home" LV2_PATH="${bundle%/*}"
 mkdir -p "$HOME"
 
-"$vornhost" demo "$bundle" "$tmp/signal" --param Vorn --values 0 >/dev/null
-signal="$tmp/signal/demo-input.wav"
+signal="$tmp/groove.wav"
+groove "$signal"
 
 # wait_for COMMAND...: until it succeeds, 10 s at most.
 wait_for() {

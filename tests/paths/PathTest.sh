@@ -1,10 +1,10 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2154 # vornhost, bundle and tmp are set by the test that sources this
-# Sourced by every path test, which sets `vornhost` and `bundle` (its first two
-# arguments) and its scratch directory `tmp`: the programs it needs, how it
-# fails and waits, its test signal and the renderings a program's must match,
-# and the servers and clients it started (JACK, PipeWire, their clients), each
-# of whose PIDs it appends to `started`.
+# Sourced by every path test and by bench/jackbench.sh, which set `vornhost`,
+# `bundle` and their scratch directory `tmp`: the programs a test needs, how
+# it fails and waits, its test signal and the renderings a program's must
+# match, and the servers and clients it started (JACK, PipeWire, their
+# clients), each of whose PIDs it appends to `started`.
 started=()
 
 # need PACKAGES PROGRAM...: skipped (77) unless every PROGRAM is installed;

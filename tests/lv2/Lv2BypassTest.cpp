@@ -9,7 +9,7 @@
 
 #include "Lv2Render.h"
 #include "SameAudio.h"
-#include "framework/BypassFade.h"
+#include "effect/Definition.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ constexpr double kSampleRate = 48000.0;
 constexpr size_t kFrames = 24000;
 constexpr size_t kOffAt = 6000;
 constexpr size_t kOnAt = 14000;
-const size_t kFadeFrames = static_cast<size_t>(kSampleRate * rux::BypassFade::kFadeSeconds + 0.5);
+const size_t kFadeFrames =
+    static_cast<size_t>(kSampleRate * vornout::kParamTable[vornout::kBypassRow].glideSeconds + 0.5);
 
 struct Case {
     size_t blockSize;

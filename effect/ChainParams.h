@@ -17,13 +17,35 @@ struct ChainValues {
     float operator[](int index) const { return of[index]; }
 };
 
+// Every parameter's glide; copied into locals for a block's frames.
+struct Smoothers {
+    Smoother of[kNumParams];
+
+    Smoother& operator[](int index) { return of[index]; }
+    const Smoother& operator[](int index) const { return of[index]; }
+
+    // One sample on.
+    ChainValues step() {
+        ChainValues values;
+        for (int i = 0; i < kNumParams; ++i) values.of[i] = of[i].step();
+        return values;
+    }
+
+    bool settled() const {
+        for (const Smoother& s : of) {
+            if (!s.settled()) return false;
+        }
+        return true;
+    }
+};
+
 struct ChainParams {
-    Smoother smoother[kNumParams];
+    Smoothers smoothers;
 
     // The glides' rates at this sample rate.
     void prepare(float sampleRate) {
         for (int i = 0; i < kNumParams; ++i)
-            smoother[i].coeff =
+            smoothers[i].coeff =
                 Smoother::coefficientFor(sampleRate * static_cast<float>(kParamTable[i].glideSeconds));
     }
 
@@ -31,31 +53,11 @@ struct ChainParams {
     // move pays no conversion.
     void readTargets(const rux::Plugin& plugin) {
         for (int i = 0; i < kNumParams; ++i)
-            smoother[i].target = targets_[i].from(plugin, i, kParamTable[i].toChain);
+            smoothers[i].target = targets_[i].from(plugin, i, kParamTable[i].toChain);
     }
 
     void jumpToTargets() {
-        for (Smoother& s : smoother) s.jumpTo(s.target);
-    }
-
-    // One sample on.
-    ChainValues step() {
-        ChainValues values;
-        for (int i = 0; i < kNumParams; ++i) values.of[i] = smoother[i].step();
-        return values;
-    }
-
-    ChainValues values() const {
-        ChainValues values;
-        for (int i = 0; i < kNumParams; ++i) values.of[i] = smoother[i].value;
-        return values;
-    }
-
-    bool settled() const {
-        for (const Smoother& s : smoother) {
-            if (!s.settled()) return false;
-        }
-        return true;
+        for (Smoother& s : smoothers.of) s.jumpTo(s.target);
     }
 
 private:

@@ -49,12 +49,12 @@ struct SettledFactors {
     FrameFactors factors{};
 
     // True when every smoother is settled; `factors` are then theirs.
-    bool update(const ChainParams& params) {
-        if (same(params)) return true;
-        if (!params.settled()) return false;
+    bool update(const Smoothers& smoothers) {
+        if (same(smoothers)) return true;
+        if (!smoothers.settled()) return false;
         for (int i = 0; i < kNumParams; ++i) {
-            value.of[i] = params.smoother[i].value;
-            target.of[i] = params.smoother[i].target;
+            value.of[i] = smoothers[i].value;
+            target.of[i] = smoothers[i].target;
         }
         factors = factorsFor(value);
         return true;
@@ -68,9 +68,9 @@ private:
         return v;
     }
 
-    bool same(const ChainParams& params) const {
+    bool same(const Smoothers& smoothers) const {
         for (int i = 0; i < kNumParams; ++i) {
-            if (params.smoother[i].value != value[i] || params.smoother[i].target != target[i]) return false;
+            if (smoothers[i].value != value[i] || smoothers[i].target != target[i]) return false;
         }
         return true;
     }

@@ -49,7 +49,7 @@ void processFrames(VornOut& fx, StereoBuffers io, int numFrames) {
     const auto from = [io](int first) {
         return StereoBuffers{io.inL + first, io.inR + first, io.outL + first, io.outR + first};
     };
-    if (fx.settled.update(fx.chainParams)) {
+    if (fx.settled.update(fx.chainParams.smoothers)) {
         const SteadyFactors<V> steady(fx.settled.factors);
         runBatches<V, SteadyFactors<V>>(fx, numFrames, [&](int first, int frames, float* dry, float* wet) {
             return Batch<SteadyFactors<V>>{from(first), frames, &steady, dry, wet};
@@ -57,15 +57,15 @@ void processFrames(VornOut& fx, StereoBuffers io, int numFrames) {
     } else {
         // Local smoothers, kept in registers; one set of factors for the
         // batch entering the chain, one for the batch leaving it.
-        ChainParams params = fx.chainParams;
+        Smoothers smoothers = fx.chainParams.smoothers;
         MovingFactors<V> moving[2];
         int entered = 0;
         runBatches<V, MovingFactors<V>>(fx, numFrames, [&](int first, int frames, float* dry, float* wet) {
             MovingFactors<V>& factors = moving[entered++ % 2];
-            factors.fill(frames, [&] { return factorsFor(params.step()); });
+            factors.fill(frames, [&] { return factorsFor(smoothers.step()); });
             return Batch<MovingFactors<V>>{from(first), frames, &factors, dry, wet};
         });
-        fx.chainParams = params;
+        fx.chainParams.smoothers = smoothers;
     }
 }
 
@@ -138,7 +138,7 @@ void VornOut::updateCoefficients(float a) {
 void VornOut::process(rux::ProcessContext& context) {
     chainParams.readTargets(*this);
     // The smoothed amount as the previous block left it, not the new target.
-    const float amount = chainParams.smoother[kVorn].value;
+    const float amount = chainParams.smoothers[kVorn].value;
     if (std::fabs(amount - coeffAmount) > kCoeffThreshold) updateCoefficients(amount);
 
     float* const* in = context.inputs;

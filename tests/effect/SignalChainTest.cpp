@@ -33,11 +33,11 @@ TEST(SignalChain, AmountZeroIsGainTimesInputWhileTheFiltersRun) {
     // A host move down to 0 %: once the smoothed amount has settled on 0 the
     // output is the gain times the input, bit for bit.
     fx->setParameterPlain(VornOut::kVorn, 0.0f);
-    for (int i = 0; i < 200 && fx->chainParams.smoother[vornout::kVorn].value != 0.0f; ++i) {
+    for (int i = 0; i < 200 && fx->chainParams.smoothers[vornout::kVorn].value != 0.0f; ++i) {
         runStereo(*fx, in.data(), in.data(), outL.data(), outR.data(), kBlock);
     }
-    ASSERT_EQ(fx->chainParams.smoother[vornout::kVorn].value, 0.0f);
-    const float g = fx->chainParams.smoother[vornout::kVolume].value;
+    ASSERT_EQ(fx->chainParams.smoothers[vornout::kVorn].value, 0.0f);
+    const float g = fx->chainParams.smoothers[vornout::kVolume].value;
     EXPECT_EQ(g, powf(10.0f, fx->getParameterPlain(VornOut::kVolume) * 0.05f));
 
     const std::vector<float> left = noise(kBlock, 1.5f, 2), right = noise(kBlock, 0.5f, 3);
@@ -75,8 +75,8 @@ TEST(SignalChain, SmoothingTimeConstants) {
         auto fx = makePrepared(c.fs);
         fx->setParameterPlain(c.param, c.from);
         fx->reset();
-        const Smoother& s = c.param == VornOut::kVorn ? fx->chainParams.smoother[vornout::kVorn]
-                                                      : fx->chainParams.smoother[vornout::kVolume];
+        const Smoother& s = c.param == VornOut::kVorn ? fx->chainParams.smoothers[vornout::kVorn]
+                                                      : fx->chainParams.smoothers[vornout::kVolume];
         const float start = s.value;
         fx->setParameterPlain(c.param, c.to);
 
@@ -104,7 +104,7 @@ TEST(SignalChain, CoefficientsFollowTheSmoothedAmountInStepsAboveTheThreshold) {
     int refreshes = 0, blocks = 0;
     for (int n : {1, 3, 16, 64, 7, 128, 32, 5, 256, 2}) {
         for (int repeat = 0; repeat < 20; ++repeat, ++blocks) {
-            const float before = fx->chainParams.smoother[vornout::kVorn].value;
+            const float before = fx->chainParams.smoothers[vornout::kVorn].value;
             const float lastComputed = fx->coeffAmount;
             const Biquad lowPass = fx->lowPass[0];
             runStereo(*fx, in.data(), in.data(), outL.data(), outR.data(), n);
@@ -127,12 +127,12 @@ TEST(SignalChain, ProgramChangeJumpsAndRestartsTheFilters) {
     const std::vector<float> left = noise(kBlock, 0.8f, 7), right = noise(kBlock, 0.8f, 8);
     std::vector<float> outL(kBlock), outR(kBlock);
     runStereo(*fx, left.data(), right.data(), outL.data(), outR.data(), kBlock);
-    EXPECT_FLOAT_EQ(fx->chainParams.smoother[vornout::kVorn].value, 0.5f);
+    EXPECT_FLOAT_EQ(fx->chainParams.smoothers[vornout::kVorn].value, 0.5f);
 
     fx->setProgram(3);  // "Max Vorn"
     takePendingReset(*fx);
     runStereo(*fx, left.data(), right.data(), outL.data(), outR.data(), kBlock);
-    EXPECT_EQ(fx->chainParams.smoother[vornout::kVorn].value, 1.0f);
+    EXPECT_EQ(fx->chainParams.smoothers[vornout::kVorn].value, 1.0f);
     EXPECT_EQ(fx->coeffAmount, 1.0f);
 
     // The same block through a fresh instance on that program: identical,

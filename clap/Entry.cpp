@@ -5,14 +5,15 @@
 #include "clap/Instance.h"
 #include "effect/Definition.h"
 #include "effect/Identity.h"
-#include "effect/VornOut.h"
 #include "framework/ParamId.h"
+#include "framework/PluginFactory.h"
 
 namespace {
 
-// The parameter ids hosts store: distinct, and none the reserved invalid id.
+// The parameter ids hosts store, the bypass switch's among them: distinct,
+// and none the reserved invalid id.
 constexpr bool paramIdsUsable() {
-    for (int i = 0; i < vornout::kNumParams; ++i) {
+    for (int i = 0; i < vornout::kNumRows; ++i) {
         const clap_id id = rux::paramIdOf(vornout::kParamTable[i].id);
         if (id == CLAP_INVALID_ID) return false;
         for (int j = 0; j < i; ++j) {
@@ -48,7 +49,7 @@ const clap_plugin_t* createPlugin(const clap_plugin_factory_t*, const clap_host_
         return nullptr;
     }
     try {
-        return rux::clap::createInstance(std::make_unique<vornout::VornOut>(), &kDescriptor);
+        return rux::clap::createInstance(rux::createPlugin(), &kDescriptor);
     } catch (...) {
         return nullptr;
     }

@@ -1,8 +1,10 @@
 // What the host sees of Vorn Out besides its name: the parameters and the
 // factory programs, each declared once, as a table. The effect's constructor
-// walks both tables in order, and the chain finds its parameters by id here.
+// walks both tables in order, and the chain finds its parameters by id here,
+// each smoothed as its row says.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -10,9 +12,19 @@
 
 namespace vornout {
 
-// One parameter; its position in the table is its index for the host.
+// The value the chain works with, from a parameter's plain value.
+inline float fractionOfPercent(float percent) {
+    return percent * 0.01f;
+}
+inline float gainOfDecibels(float decibels) {
+    return powf(10.0f, decibels * 0.05f);
+}
+
+// One parameter. The effect's parameters come first, in the order hosts
+// number them; after them the switches a format adds of its own (role), which
+// the effect never reads.
 struct ParamRow {
-    const char* id;    // keys the value in saved state: never change it
+    const char* id;    // keys the value in saved state and the CLAP and VST 3 ids: never change it
     uint32_t lv2Port;  // its LV2 control port, which LV2 sessions store: never change it
     const char* name;
     const char* unit;
@@ -23,18 +35,60 @@ struct ParamRow {
     float skew;
     int32_t decimals;
     bool automatable;
+    rux::ParamRole role;
+    // How long a move takes to reach the sound: the time constant of the
+    // chain's per-sample glide, or the bypass switch's crossfade.
+    double glideSeconds;
+    float (*toChain)(float plain);  // the chain's value; null for a switch the effect never reads
 };
 
 constexpr rux::ParamKind kContinuous = rux::ParamKind::Continuous;
+constexpr rux::ParamKind kToggle = rux::ParamKind::Toggle;
+constexpr rux::ParamRole kEffect = rux::ParamRole::Effect;
+constexpr rux::ParamRole kBypass = rux::ParamRole::Bypass;
 
+// The glides are one float step above 20 ms and 40 ms: the rates every
+// release has had. The bypass crossfade is as short as hides the step.
 // clang-format off
 constexpr ParamRow kParamTable[] = {
-    // id    lv2Port  name      unit  kind         min       max    default  skew  decimals  automatable
-    {"vol",  4,       "Volume", "dB", kContinuous, -12.0f,   6.0f,    0.0f,   1.0f, 1,        true},
-    {"vorn", 5,       "Vorn",   "%",  kContinuous,   0.0f, 100.0f,   50.0f,   1.0f, 0,        true},
+    // id      lv2Port name      unit  kind         min      max     default skew  decimals automatable role     glide         chain value
+    {"vol",    4,      "Volume", "dB", kContinuous, -12.0f,   6.0f,   0.0f,  1.0f, 1,       true,       kEffect, 0.020000001f, gainOfDecibels},
+    {"vorn",   5,      "Vorn",   "%",  kContinuous,   0.0f, 100.0f,  50.0f,  1.0f, 0,       true,       kEffect, 0.040000003f, fractionOfPercent},
+    {"bypass", 6,      "Bypass", "",   kToggle,       0.0f,   1.0f,   0.0f,  1.0f, 0,       true,       kBypass, 0.005,        nullptr},
 };
 // clang-format on
-constexpr int kNumParams = static_cast<int>(sizeof kParamTable / sizeof kParamTable[0]);
+constexpr int kNumRows = static_cast<int>(sizeof kParamTable / sizeof kParamTable[0]);
+
+// The effect's parameters: the rows before the first format switch.
+constexpr int countEffectParams() {
+    int n = 0;
+    while (n < kNumRows && kParamTable[n].role == kEffect) ++n;
+    return n;
+}
+constexpr int kNumParams = countEffectParams();
+
+// The row of the format switch with this role, or -1.
+constexpr int rowOfRole(rux::ParamRole role) {
+    for (int i = kNumParams; i < kNumRows; ++i) {
+        if (kParamTable[i].role == role) return i;
+    }
+    return -1;
+}
+constexpr int kBypassRow = rowOfRole(kBypass);
+
+constexpr bool rowsInPlace() {
+    int bypassRows = 0;
+    for (int i = 0; i < kNumRows; ++i) {
+        const ParamRow& row = kParamTable[i];
+        if (i >= kNumParams && row.role == kEffect) return false;
+        if ((row.role == kEffect) != (row.toChain != nullptr)) return false;
+        bypassRows += row.role == kBypass;
+    }
+    return bypassRows <= 1;
+}
+static_assert(rowsInPlace(),
+              "the effect's parameters, each with its chain value, come before the format switches, "
+              "of which there is one bypass switch at most: add a new parameter above the bypass row");
 
 // The parameter a row declares, as the framework keeps it.
 inline rux::ParamSpec paramSpecOf(const ParamRow& row) {
@@ -49,6 +103,8 @@ inline rux::ParamSpec paramSpecOf(const ParamRow& row) {
     param.skew = row.skew;
     param.decimals = row.decimals;
     param.automatable = row.automatable;
+    param.role = row.role;
+    param.glideSeconds = row.glideSeconds;
     return param;
 }
 

@@ -1,12 +1,12 @@
-// The factors that the amount and the gain give every frame of the chain
-// (StereoChain.h), and those of a settled block, kept while the smoothers
-// stay where they are.
+// The factors that the parameters' chain values give every frame of the
+// chain (StereoChain.h), and those of a settled block, kept while the
+// smoothers stay where they are.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 
-#include "effect/Smoother.h"
+#include "effect/ChainParams.h"
 
 namespace vornout {
 
@@ -24,7 +24,14 @@ struct FrameFactors {
     float dryGain;   // of the input
 };
 
-inline FrameFactors factorsFor(float a, float g) {
+// The chain's parameters.
+constexpr int kVolume = paramIndex("vol");  // as a linear gain
+constexpr int kVorn = paramIndex("vorn");   // as a fraction, 0 to 1
+static_assert(kVolume >= 0 && kVorn >= 0, "the chain's parameters are declared");
+
+inline FrameFactors factorsFor(const ChainValues& v) {
+    const float a = v[kVorn];
+    const float g = v[kVolume];
     const float drive = 1.0f + 0.6f * a;
     const float makeup = 1.0f + 0.12f * a;
     const float wet = std::min(10.0f * a, 1.0f);  // fades the processed signal in up to amount 0.1
@@ -38,19 +45,33 @@ inline FrameFactors factorsFor(float a, float g) {
 // were worked out for: a block whose smoothers are where the last one left
 // them spares the check and the divisions.
 struct SettledFactors {
-    float amount = NAN, amountTarget = NAN, gain = NAN, gainTarget = NAN;
+    ChainValues value = nans(), target = nans();
     FrameFactors factors{};
 
-    // True when both smoothers are settled; `factors` are then theirs.
-    bool update(const Smoother& a, const Smoother& g) {
-        if (a.value == amount && a.target == amountTarget && g.value == gain && g.target == gainTarget)
-            return true;
-        if (!a.settled() || !g.settled()) return false;
-        amount = a.value;
-        amountTarget = a.target;
-        gain = g.value;
-        gainTarget = g.target;
-        factors = factorsFor(a.value, g.value);
+    // True when every smoother is settled; `factors` are then theirs.
+    bool update(const Smoothers& smoothers) {
+        if (same(smoothers)) return true;
+        if (!smoothers.settled()) return false;
+        for (int i = 0; i < kNumParams; ++i) {
+            value.of[i] = smoothers[i].value;
+            target.of[i] = smoothers[i].target;
+        }
+        factors = factorsFor(value);
+        return true;
+    }
+
+private:
+    // Matches no smoother.
+    static ChainValues nans() {
+        ChainValues v;
+        for (float& x : v.of) x = NAN;
+        return v;
+    }
+
+    bool same(const Smoothers& smoothers) const {
+        for (int i = 0; i < kNumParams; ++i) {
+            if (smoothers[i].value != value[i] || smoothers[i].target != target[i]) return false;
+        }
         return true;
     }
 };

@@ -26,7 +26,10 @@
 
 #include "effect/ScalarLanes.h"
 
-#if defined(__SSE2__)
+#if defined(LANES_PLAIN)
+// The plain lanes alone, on any processor: the tests build the effect so as
+// well, so that every machine checks them, not only armhf without NEON.
+#elif defined(__SSE2__)
 #include "effect/SseLanes.h"
 #elif defined(__aarch64__)
 #include "effect/NeonLanes.h"
@@ -44,7 +47,9 @@
 
 namespace vornout {
 
-#if defined(__SSE2__)
+#if defined(LANES_PLAIN)
+using Lanes = ScalarLanes;
+#elif defined(__SSE2__)
 using Lanes = SseLanes;
 #elif defined(__aarch64__)
 using Lanes = NeonLanes;

@@ -14,10 +14,6 @@ namespace vornout {
 
 namespace {
 
-// Smoothing time constants, one float step above 40 ms and 20 ms.
-constexpr float kAmountSeconds = 0.040000003f;
-constexpr float kGainSeconds = 0.020000001f;
-
 // Coefficients follow the smoothed amount only once it moved this far.
 constexpr float kCoeffThreshold = 0.002f;
 
@@ -30,13 +26,6 @@ constexpr float kPresenceDbPerAmount = 1.5f;
 constexpr float kLowPassTopHz = 22000.0f;
 constexpr float kLowPassHzPerAmount = 4000.0f;
 constexpr float kLowPassMaxRatio = 0.45f;  // of the sample rate
-
-float toAmount(float percent) {
-    return percent * 0.01f;
-}
-float toGain(float decibels) {
-    return powf(10.0f, decibels * 0.05f);
-}
 
 // Both channels share the coefficients, not the states.
 void copyCoefficients(Biquad& to, const Biquad& from) {
@@ -60,7 +49,7 @@ void processFrames(VornOut& fx, StereoBuffers io, int numFrames) {
     const auto from = [io](int first) {
         return StereoBuffers{io.inL + first, io.inR + first, io.outL + first, io.outR + first};
     };
-    if (fx.settled.update(fx.amount, fx.gain)) {
+    if (fx.settled.update(fx.chainParams.smoothers)) {
         const SteadyFactors<V> steady(fx.settled.factors);
         runBatches<V, SteadyFactors<V>>(fx, numFrames, [&](int first, int frames, float* dry, float* wet) {
             return Batch<SteadyFactors<V>>{from(first), frames, &steady, dry, wet};
@@ -68,16 +57,15 @@ void processFrames(VornOut& fx, StereoBuffers io, int numFrames) {
     } else {
         // Local smoothers, kept in registers; one set of factors for the
         // batch entering the chain, one for the batch leaving it.
-        Smoother amount = fx.amount, gain = fx.gain;
+        Smoothers smoothers = fx.chainParams.smoothers;
         MovingFactors<V> moving[2];
         int entered = 0;
         runBatches<V, MovingFactors<V>>(fx, numFrames, [&](int first, int frames, float* dry, float* wet) {
             MovingFactors<V>& factors = moving[entered++ % 2];
-            factors.fill(frames, [&] { return factorsFor(amount.step(), gain.step()); });
+            factors.fill(frames, [&] { return factorsFor(smoothers.step()); });
             return Batch<MovingFactors<V>>{from(first), frames, &factors, dry, wet};
         });
-        fx.amount = amount;
-        fx.gain = gain;
+        fx.chainParams.smoothers = smoothers;
     }
 }
 
@@ -103,8 +91,10 @@ VornOut::VornOut() {
     version = vornout::kVst2Version;
     overwritesOutputs = true;  // the blend writes every frame of both outputs
 
-    for (const vornout::ParamRow& row : vornout::kParamTable) addParameter(paramSpecOf(row));
+    for (int i = 0; i < vornout::kNumParams; ++i) addParameter(paramSpecOf(vornout::kParamTable[i]));
     if (numParams() != vornout::kNumParams) rux::logDiagnostic("VornOut: parameter count mismatch");
+    static_assert(vornout::kBypassRow >= 0, "the formats that have a bypass switch show one");
+    bypassSwitch = paramSpecOf(vornout::kParamTable[vornout::kBypassRow]);
     for (const vornout::ProgramRow& program : vornout::kProgramTable)
         addProgram(program.name, valuesOf(program));
 }
@@ -112,8 +102,7 @@ VornOut::VornOut() {
 void VornOut::prepare(double sampleRate, int) {
     preparedRate = sampleRate;
     const float fs = static_cast<float>(sampleRate);
-    amount.coeff = Smoother::coefficientFor(fs * kAmountSeconds);
-    gain.coeff = Smoother::coefficientFor(fs * kGainSeconds);
+    chainParams.prepare(fs);
     const float dcCoeff = DcBlocker::coefficientFor(fs);
     dcBlock[0].coeff = dcCoeff;
     dcBlock[1].coeff = dcCoeff;
@@ -127,16 +116,10 @@ void VornOut::reset() {
         lowPass[c].clear();
         dcBlock[c].state = 0.0f;
     }
-    readTargets();
-    amount.jumpTo(amount.target);
-    gain.jumpTo(gain.target);
+    chainParams.readTargets(*this);
+    chainParams.jumpToTargets();
     settled = SettledFactors{};  // settling depends on the smoothers' rates too
     coeffAmount = -1.0f;
-}
-
-void VornOut::readTargets() {
-    amount.target = vornTarget.from(*this, kVorn, toAmount);
-    gain.target = volumeTarget.from(*this, kVolume, toGain);
 }
 
 void VornOut::updateCoefficients(float a) {
@@ -153,9 +136,10 @@ void VornOut::updateCoefficients(float a) {
 
 // The block cycle hands over a buffer for every channel it announces.
 void VornOut::process(rux::ProcessContext& context) {
-    readTargets();
+    chainParams.readTargets(*this);
     // The smoothed amount as the previous block left it, not the new target.
-    if (std::fabs(amount.value - coeffAmount) > kCoeffThreshold) updateCoefficients(amount.value);
+    const float amount = chainParams.smoothers[kVorn].value;
+    if (std::fabs(amount - coeffAmount) > kCoeffThreshold) updateCoefficients(amount);
 
     float* const* in = context.inputs;
     float* const* out = context.outputs;

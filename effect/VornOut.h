@@ -5,20 +5,18 @@
 #pragma once
 
 #include "effect/Biquad.h"
+#include "effect/ChainParams.h"
 #include "effect/DcBlocker.h"
 #include "effect/Definition.h"
 #include "effect/FrameFactors.h"
-#include "effect/Smoother.h"
 #include "framework/Plugin.h"
 
 namespace vornout {
 
 class VornOut : public rux::Plugin {
 public:
-    // The indices of the parameters the chain reads.
-    static constexpr int kVolume = vornout::paramIndex("vol");  // dB
-    static constexpr int kVorn = vornout::paramIndex("vorn");   // %
-    static_assert(kVolume >= 0 && kVorn >= 0, "the chain's parameters are declared");
+    static constexpr int kVolume = vornout::kVolume;  // dB
+    static constexpr int kVorn = vornout::kVorn;      // %
 
     VornOut();
 
@@ -38,32 +36,10 @@ public:
     Biquad presencePeak[2];
     Biquad lowPass[2];
     DcBlocker dcBlock[2];
-    Smoother amount;  // "Vorn" as a fraction, 0 to 1, shared by both channels
-    Smoother gain;    // "Volume" as a linear factor, shared by both channels
+    ChainParams chainParams;  // every parameter, smoothed, shared by both channels
     SettledFactors settled;
 
 private:
-    // A parameter's smoother target, converted again only when the value in
-    // its cell changed: a block whose parameters did not move pays neither
-    // the conversion nor the power of 10.
-    struct CachedTarget {
-        float cell = -1.0f;  // no cell holds this
-        float target = 0.0f;
-
-        float from(const rux::Plugin& plugin, int index, float (*convert)(float plain)) {
-            const float value = plugin.getParameterNormalized(index);
-            if (value != cell) {
-                cell = value;
-                target = convert(plugin.params[index].toPlain(value));
-            }
-            return target;
-        }
-    };
-
-    CachedTarget vornTarget;
-    CachedTarget volumeTarget;
-
-    void readTargets();
     void updateCoefficients(float a);
 };
 

@@ -15,8 +15,11 @@ class Bypass {
 public:
     static constexpr int kNumChannels = 2;
 
-    // Instantiation or setup thread: the fade's length at this rate.
-    void prepare(double sampleRate) { fade_.prepare(sampleRate); }
+    // Instantiation or setup thread: the fade of the plug-in's bypass switch
+    // (its glide), at this rate.
+    void prepare(const ParamSpec& bypassSwitch, double sampleRate) {
+        fade_.prepare(sampleRate, bypassSwitch.glideSeconds);
+    }
     // Activation: straight to the state, no fade.
     void jumpTo(bool enabled) { fade_.jumpTo(enabled); }
     // Audio thread, between blocks: fade towards this state from here.

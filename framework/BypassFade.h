@@ -10,13 +10,9 @@ namespace rux {
 
 class BypassFade {
 public:
-    // Long enough to hide the step between the two signals, short enough to
-    // feel immediate.
-    static constexpr double kFadeSeconds = 0.005;
-
-    // Instantiation thread.
-    void prepare(double sampleRate) {
-        const double frames = std::floor(sampleRate * kFadeSeconds + 0.5);
+    // Instantiation thread: a fade of `seconds` at this rate, in whole frames.
+    void prepare(double sampleRate, double seconds) {
+        const double frames = std::floor(sampleRate * seconds + 0.5);
         length_ = frames < 1.0 ? 1 : (frames > kMaxLength ? kMaxLength : static_cast<int32_t>(frames));
         position_ = enabled_ ? length_ : 0;
     }

@@ -15,6 +15,15 @@ enum class ParamKind : int32_t {
     Choice = 3,
 };
 
+// What a parameter is to the formats. An effect parameter is listed by every
+// format; the bypass switch is the one a format with its own bypass control
+// (VST 3, CLAP, LV2) shows beside them: not in the parameter list, programs
+// or a VST 2 chunk, and the effect never sees it.
+enum class ParamRole : int32_t {
+    Effect = 0,
+    Bypass = 1,
+};
+
 struct ParamSpec {
     ParamKind kind = ParamKind::Continuous;
     std::string id;  // keys the value in the state chunk
@@ -28,6 +37,10 @@ struct ParamSpec {
     int32_t decimals = 2;      // digits after the point in the Continuous text
     bool automatable = true;
     std::vector<std::string> choices;
+    ParamRole role = ParamRole::Effect;
+    // How long a change takes to reach the sound: the effect's smoothing, or
+    // the bypass switch's crossfade.
+    double glideSeconds = 0.0;
 
     // Normalised to plain; the input is clamped to 0..1 first.
     float toPlain(float normalized) const;

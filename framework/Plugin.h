@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,13 @@ public:
     // next getChunk or destruction.
     const std::vector<uint8_t>& getChunk();
     bool setChunk(const void* data, intptr_t size);
+    // The state of a format that has the bypass switch: the chunk with one
+    // more entry, the switch's, after the parameters'. The VST 2 edition skips
+    // that entry as it skips any id it does not know; a chunk without it (a
+    // VST 2 edition's, or one saved before formats kept the switch) restores
+    // the switch to off. `bypassed` is set only when the state is taken.
+    const std::vector<uint8_t>& getChunkWithBypass(bool bypassed);
+    bool setChunkWithBypass(const void* data, intptr_t size, bool& bypassed);
     // Far above any chunk an effect of this family writes: a format that
     // reads the state from a stream takes no more than this.
     static constexpr size_t kMaxChunkBytes = size_t{1} << 20;
@@ -141,6 +149,9 @@ public:
     int32_t initialDelay = 0;
     int32_t tailSize = 0;
     std::vector<ParamSpec> params;
+    // The formats' own bypass switch (ParamRole::Bypass), which the effect
+    // declares beside its parameters in its constructor; none when absent.
+    std::optional<ParamSpec> bypassSwitch;
     // One heap cell per parameter, so a cell never moves while the list grows.
     std::vector<std::unique_ptr<std::atomic<float>>> paramValues;
     std::vector<Program> programs;
@@ -169,6 +180,11 @@ private:
     void processWithStandIns(ProcessContext& context);
     // Store a value already known to be in 0..1, then notify the effect.
     void storeAndNotify(int index, float normalized);
+    // The chunk, with the bypass switch's entry when `bypass` is given.
+    const std::vector<uint8_t>& writeChunk(const float* bypass);
+    // Restores a chunk; the bypass switch's entry, when `bypass` is given and
+    // the chunk has one, goes there.
+    bool readChunk(const void* data, intptr_t size, float* bypass);
 };
 
 static_assert(std::atomic<float>::is_always_lock_free, "parameter cells must be lock-free");

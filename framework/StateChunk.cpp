@@ -43,23 +43,48 @@ float readFloat(const uint8_t* p) {
     return value;
 }
 
+void appendEntry(std::vector<uint8_t>& out, const std::string& id, float plain, float normalized) {
+    const size_t length = std::min(id.size(), kMaxIdLength);
+    out.push_back(static_cast<uint8_t>(length));
+    out.insert(out.end(), id.begin(), id.begin() + static_cast<ptrdiff_t>(length));
+    appendFloat(out, plain);
+    appendFloat(out, normalized);
+}
+
 }  // namespace
 
 // Control thread. The buffer keeps its capacity between calls.
 const std::vector<uint8_t>& Plugin::getChunk() {
+    return writeChunk(nullptr);
+}
+
+const std::vector<uint8_t>& Plugin::getChunkWithBypass(bool bypassed) {
+    const float value = bypassed ? 1.0f : 0.0f;
+    return writeChunk(bypassSwitch ? &value : nullptr);
+}
+
+bool Plugin::setChunk(const void* data, intptr_t size) {
+    return readChunk(data, size, nullptr);
+}
+
+bool Plugin::setChunkWithBypass(const void* data, intptr_t size, bool& bypassed) {
+    float value = 0.0f;
+    if (!readChunk(data, size, bypassSwitch ? &value : nullptr)) return false;
+    bypassed = value >= 0.5f;
+    return true;
+}
+
+const std::vector<uint8_t>& Plugin::writeChunk(const float* bypass) {
     chunkBuffer.clear();
     for (uint8_t byte : kTag) chunkBuffer.push_back(byte);
     appendU32(chunkBuffer, kFormatVersion);
-    appendU32(chunkBuffer, static_cast<uint32_t>(params.size()));
+    appendU32(chunkBuffer, static_cast<uint32_t>(params.size() + (bypass != nullptr ? 1 : 0)));
     for (size_t i = 0; i < params.size(); ++i) {
-        const std::string& id = params[i].id;
-        const size_t length = std::min(id.size(), kMaxIdLength);
-        chunkBuffer.push_back(static_cast<uint8_t>(length));
-        chunkBuffer.insert(chunkBuffer.end(), id.begin(), id.begin() + static_cast<ptrdiff_t>(length));
         const float normalized = paramValues[i]->load(std::memory_order_relaxed);
-        appendFloat(chunkBuffer, params[i].toPlain(normalized));
-        appendFloat(chunkBuffer, normalized);
+        appendEntry(chunkBuffer, params[i].id, params[i].toPlain(normalized), normalized);
     }
+    // The switch is off or on: its plain value is its normalised one.
+    if (bypass != nullptr) appendEntry(chunkBuffer, bypassSwitch->id, *bypass, *bypass);
     std::vector<uint8_t> extra;
     getExtraState(extra);
     appendU32(chunkBuffer, static_cast<uint32_t>(extra.size()));
@@ -70,7 +95,7 @@ const std::vector<uint8_t>& Plugin::getChunk() {
 // Control thread. Every bound is checked against the bytes that remain, so no
 // count or length in the data can move the reader past its end, whatever the
 // width of size_t. A negative size is refused like a short one.
-bool Plugin::setChunk(const void* data, intptr_t size) {
+bool Plugin::readChunk(const void* data, intptr_t size, float* bypass) {
     if (data == nullptr || size < static_cast<intptr_t>(kHeaderSize)) return false;
     const auto* bytes = static_cast<const uint8_t*>(data);
     const size_t end = static_cast<size_t>(size);
@@ -94,7 +119,13 @@ bool Plugin::setChunk(const void* data, intptr_t size) {
                 index = static_cast<int>(i);
             }
         }
-        if (index < 0) continue;
+        if (index < 0) {
+            // The switch is on from a stored plain value of 0.5 up; a NaN leaves it off.
+            if (bypass != nullptr && bypassSwitch->id.size() == length &&
+                std::memcmp(bypassSwitch->id.data(), id, length) == 0)
+                *bypass = readFloat(values) >= 0.5f ? 1.0f : 0.0f;
+            continue;
+        }
 
         // The stored normalised value wins only while it still maps to the
         // stored plain value; after a change of range or mapping, or in an

@@ -1,7 +1,7 @@
 // The library's one export: a host calls it once per instance it wants.
 #include <memory>
 
-#include "effect/VornOut.h"
+#include "framework/PluginFactory.h"
 #include "host/HostRecord.h"
 
 // Returns a new, independent instance, or null when the host does not answer
@@ -12,7 +12,7 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
         return nullptr;
     }
     try {
-        return rux::vst2::createHostRecord(std::make_unique<vornout::VornOut>(), hostCallback);
+        return rux::vst2::createHostRecord(rux::createPlugin(), hostCallback);
     } catch (...) {
         return nullptr;
     }

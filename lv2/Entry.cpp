@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "effect/Identity.h"
-#include "effect/VornOut.h"
+#include "framework/PluginFactory.h"
 #include "lv2/BlockLengthOption.h"
 #include "lv2/Instance.h"
 
@@ -26,7 +26,8 @@ Instance* instanceOf(LV2_Handle handle) {
 LV2_Handle instantiate(const LV2_Descriptor*, double sampleRate, const char*,
                        const LV2_Feature* const* features) {
     try {
-        auto plugin = std::make_unique<vornout::VornOut>();
+        auto plugin = rux::createPlugin();
+        if (!plugin->bypassSwitch) return nullptr;  // the description gives every instance one
         const int32_t maxBlockLength = maxBlockLengthOption(features);
         if (!plugin->setAudioSettings(sampleRate, maxBlockLength > 0 ? maxBlockLength : kDefaultBlockSize))
             return nullptr;

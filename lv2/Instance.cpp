@@ -5,7 +5,7 @@
 namespace rux::lv2 {
 
 Instance::Instance(std::unique_ptr<rux::Plugin> plugin, double sampleRate) : plugin_(std::move(plugin)) {
-    bypass_.prepare(sampleRate);
+    bypass_.prepare(*plugin_->bypassSwitch, sampleRate);
 }
 
 void Instance::connect(uint32_t port, void* data) {

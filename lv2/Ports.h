@@ -15,8 +15,10 @@ constexpr uint32_t kInLeft = 0;
 constexpr uint32_t kInRight = 1;
 constexpr uint32_t kOutLeft = 2;
 constexpr uint32_t kOutRight = 3;
-// lv2:enabled: above 0 the effect sounds, at or below 0 the input passes.
-constexpr uint32_t kEnabledPort = 6;
+// The bypass switch's port, as LV2 designates it, lv2:enabled: above 0 the
+// effect sounds, at or below 0 the input passes (the other formats' bypass
+// the other way round).
+constexpr uint32_t kEnabledPort = vornout::kParamTable[vornout::kBypassRow].lv2Port;
 constexpr char kEnabledSymbol[] = "enabled";
 constexpr uint32_t kNumPorts = 4 + 1 + vornout::kNumParams;
 

@@ -18,8 +18,8 @@ using namespace vornout;
 using namespace rux::lv2;
 
 constexpr bool allContinuous() {
-    for (const ParamRow& row : kParamTable) {
-        if (row.kind != rux::ParamKind::Continuous) return false;
+    for (int i = 0; i < kNumParams; ++i) {
+        if (kParamTable[i].kind != rux::ParamKind::Continuous) return false;
     }
     return true;
 }

@@ -162,7 +162,7 @@ v3::TResult setupProcessing(void* face, v3::ProcessSetup* setup) {
     if (c == nullptr || setup == nullptr) return v3::kInvalidArgument;
     if (c->active_ || setup->symbolicSampleSize != v3::kSample32) return v3::kResultFalse;
     if (!c->plugin_->setAudioSettings(setup->sampleRate, setup->maxSamplesPerBlock)) return v3::kResultFalse;
-    c->bypass_.prepare(setup->sampleRate);
+    c->bypass_.prepare(*c->plugin_->bypassSwitch, setup->sampleRate);
     return v3::kResultOk;
 }
 
@@ -312,14 +312,15 @@ constexpr v3::IProcessContextRequirementsVtbl kRequirementsVtbl = {
 }  // namespace
 
 Component* Component::create(std::unique_ptr<rux::Plugin> plugin) {
-    if (plugin == nullptr || plugin->numInputs != kChannels || plugin->numOutputs != kChannels)
+    if (plugin == nullptr || plugin->numInputs != kChannels || plugin->numOutputs != kChannels ||
+        !plugin->bypassSwitch)
         return nullptr;
     auto* c = new (std::nothrow) Component;
     if (c == nullptr) return nullptr;
     c->component_.iface.vtbl = &kComponentVtbl;
     c->processor_.iface.vtbl = &kProcessorVtbl;
     c->requirements_.iface.vtbl = &kRequirementsVtbl;
-    c->bypass_.prepare(plugin->sampleRate);
+    c->bypass_.prepare(*plugin->bypassSwitch, plugin->sampleRate);
     c->plugin_ = std::move(plugin);
     try {
         if (c->ids_.assign(*c->plugin_)) return c;

@@ -6,7 +6,7 @@
 
 #include "effect/Definition.h"
 #include "effect/Identity.h"
-#include "effect/VornOut.h"
+#include "framework/PluginFactory.h"
 #include "interfaces/Vst3Text.h"
 #include "vst3/ClassIds.h"
 #include "vst3/Component.h"
@@ -131,9 +131,9 @@ v3::TResult createInstance(void*, const v3::TUID cid, const v3::TUID iid, void**
     if (cid == nullptr || iid == nullptr) return v3::kInvalidArgument;
     try {
         if (v3::sameUid(cid, rux::vst3::kComponentUid))
-            return handOver(Component::create(std::make_unique<vornout::VornOut>()), iid, object);
+            return handOver(Component::create(rux::createPlugin()), iid, object);
         if (v3::sameUid(cid, rux::vst3::kControllerUid))
-            return handOver(Controller::create(std::make_unique<vornout::VornOut>()), iid, object);
+            return handOver(Controller::create(rux::createPlugin()), iid, object);
     } catch (...) {
         return v3::kOutOfMemory;
     }

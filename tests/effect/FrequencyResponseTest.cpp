@@ -112,7 +112,7 @@ TEST_P(ChainResponse, ImpulseResponseMatchesTheCookbookFilters) {
     for (float& y : outL) y /= impulse;
 
     const double a = vorn * 0.01f;
-    const double gain = fx->gain.value;
+    const double gain = fx->chainParams.smoothers[vornout::kVolume].value;
     const double nyquistSafe = 0.47 * fs;
     for (double hz : {0.0, 4.0, 8.0, 16.0, 50.0, 110.0, 300.0, 1000.0, 2800.0, 3900.0, 6000.0, 10000.0,
                       cornerHz(fs, a) * 0.8, cornerHz(fs, a)}) {

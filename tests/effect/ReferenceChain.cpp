@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effect/Batch.h"
+
 namespace vornout {
 
 ReferenceChain::ReferenceChain(double sampleRate, float volumeDb, float vornPercent) {
@@ -125,7 +127,17 @@ void ReferenceChain::process(const float* input, float* output, int numFrames, f
         float out = g * (x + (makeup * mix - x) * wet);
         if (std::isinf(out) || std::isnan(out)) out = 0;
         output[i] = out;
+        // The plug-in looks once a batch of the block for filters that a NaN
+        // or an infinity reached, and starts those again from zero.
+        if ((i + 1) % kBatchFrames == 0 || i == numFrames - 1) restartNonFiniteFilters();
     }
+}
+
+void ReferenceChain::restartNonFiniteFilters() {
+    for (Section* f : {&lowPeak, &presencePeak, &lowPass}) {
+        if (!std::isfinite(f->z1) || !std::isfinite(f->z2)) f->z1 = f->z2 = 0;
+    }
+    if (!std::isfinite(dcState)) dcState = 0;
 }
 
 }  // namespace vornout

@@ -16,6 +16,8 @@ public:
 
     // One block; the parameters are the plain values read at its start.
     // input may be null (silence); input and output may be the same buffer.
+    // A filter whose state a NaN or an infinity reached starts again from
+    // zero after the batch (effect/Batch.h) of the block it came in.
     void process(const float* input, float* output, int numFrames, float volumeDb, float vornPercent);
 
     // The soft clipper, with the Pade approximant of tanh evaluated in its
@@ -29,6 +31,7 @@ private:
     };
 
     static float runSection(Section& f, float x);
+    void restartNonFiniteFilters();
     void computeCoefficients(float a);
 
     float fs;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 #include "EffectHarness.h"
@@ -18,6 +20,22 @@ constexpr int kBlock = 256;
 
 bool sameCoefficients(const Biquad& x, const Biquad& y) {
     return x.b0 == y.b0 && x.b1 == y.b1 && x.b2 == y.b2 && x.a1 == y.a1 && x.a2 == y.a2;
+}
+
+using Stereo = std::array<std::vector<float>, 2>;
+
+// in through a fresh instance at 48 kHz in blocks of the given lengths; "Vorn"
+// moves to 100 % before block moveBefore (none where it is -1).
+Stereo renderBlocks(const Stereo& in, const std::vector<int>& blocks, int moveBefore) {
+    Stereo out = {std::vector<float>(in[0].size()), std::vector<float>(in[1].size())};
+    auto fx = makePrepared(48000);
+    size_t at = 0;
+    for (size_t block = 0; block < blocks.size(); ++block) {
+        if (static_cast<int>(block) == moveBefore) fx->setParameterPlain(VornOut::kVorn, 100.0f);
+        runStereo(*fx, &in[0][at], &in[1][at], &out[0][at], &out[1][at], blocks[block]);
+        at += static_cast<size_t>(blocks[block]);
+    }
+    return out;
 }
 
 }  // namespace
@@ -33,11 +51,11 @@ TEST(SignalChain, AmountZeroIsGainTimesInputWhileTheFiltersRun) {
     // A host move down to 0 %: once the smoothed amount has settled on 0 the
     // output is the gain times the input, bit for bit.
     fx->setParameterPlain(VornOut::kVorn, 0.0f);
-    for (int i = 0; i < 200 && fx->amount.value != 0.0f; ++i) {
+    for (int i = 0; i < 200 && fx->chainParams.smoothers[vornout::kVorn].value != 0.0f; ++i) {
         runStereo(*fx, in.data(), in.data(), outL.data(), outR.data(), kBlock);
     }
-    ASSERT_EQ(fx->amount.value, 0.0f);
-    const float g = fx->gain.value;
+    ASSERT_EQ(fx->chainParams.smoothers[vornout::kVorn].value, 0.0f);
+    const float g = fx->chainParams.smoothers[vornout::kVolume].value;
     EXPECT_EQ(g, powf(10.0f, fx->getParameterPlain(VornOut::kVolume) * 0.05f));
 
     const std::vector<float> left = noise(kBlock, 1.5f, 2), right = noise(kBlock, 0.5f, 3);
@@ -75,7 +93,8 @@ TEST(SignalChain, SmoothingTimeConstants) {
         auto fx = makePrepared(c.fs);
         fx->setParameterPlain(c.param, c.from);
         fx->reset();
-        const Smoother& s = c.param == VornOut::kVorn ? fx->amount : fx->gain;
+        const Smoother& s = c.param == VornOut::kVorn ? fx->chainParams.smoothers[vornout::kVorn]
+                                                      : fx->chainParams.smoothers[vornout::kVolume];
         const float start = s.value;
         fx->setParameterPlain(c.param, c.to);
 
@@ -103,7 +122,7 @@ TEST(SignalChain, CoefficientsFollowTheSmoothedAmountInStepsAboveTheThreshold) {
     int refreshes = 0, blocks = 0;
     for (int n : {1, 3, 16, 64, 7, 128, 32, 5, 256, 2}) {
         for (int repeat = 0; repeat < 20; ++repeat, ++blocks) {
-            const float before = fx->amount.value;
+            const float before = fx->chainParams.smoothers[vornout::kVorn].value;
             const float lastComputed = fx->coeffAmount;
             const Biquad lowPass = fx->lowPass[0];
             runStereo(*fx, in.data(), in.data(), outL.data(), outR.data(), n);
@@ -126,12 +145,12 @@ TEST(SignalChain, ProgramChangeJumpsAndRestartsTheFilters) {
     const std::vector<float> left = noise(kBlock, 0.8f, 7), right = noise(kBlock, 0.8f, 8);
     std::vector<float> outL(kBlock), outR(kBlock);
     runStereo(*fx, left.data(), right.data(), outL.data(), outR.data(), kBlock);
-    EXPECT_FLOAT_EQ(fx->amount.value, 0.5f);
+    EXPECT_FLOAT_EQ(fx->chainParams.smoothers[vornout::kVorn].value, 0.5f);
 
     fx->setProgram(3);  // "Max Vorn"
     takePendingReset(*fx);
     runStereo(*fx, left.data(), right.data(), outL.data(), outR.data(), kBlock);
-    EXPECT_EQ(fx->amount.value, 1.0f);
+    EXPECT_EQ(fx->chainParams.smoothers[vornout::kVorn].value, 1.0f);
     EXPECT_EQ(fx->coeffAmount, 1.0f);
 
     // The same block through a fresh instance on that program: identical,
@@ -192,6 +211,44 @@ TEST(SignalChain, NonFiniteInputSilencesItsChannelForAFewFramesOnly) {
         }
     }
     RecordProperty("longest_silence_frames", longestSilence);
+}
+
+// The same at the end of a block, where the chain's last batch hands no frame
+// on to a next one: the other channel plays on exactly as without the bad
+// sample, in that block and the blocks after it, and the hit channel sounds
+// again.
+TEST(SignalChain, NonFiniteNearABlocksEndLeavesTheOtherChannelAlone) {
+    constexpr int kWarmUp = 256;
+    constexpr int kBlocksAfter[] = {64, 1, 37, kBlock};
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        for (bool moving : {false, true}) {
+            for (int frames : {1, 2, 15, 16, 17, 31, 48, 100, kBlock}) {
+                for (int fromEnd : {1, 2, 5, 16, 17}) {
+                    for (int channel = 0; channel < 2 && fromEnd <= frames; ++channel) {
+                        SCOPED_TRACE(testing::Message()
+                                     << bad << (moving ? ", Vorn moving" : "") << ", block of " << frames
+                                     << ", frame " << frames - fromEnd << " of channel " << channel);
+                        std::vector<int> blocks = {kWarmUp, frames};
+                        blocks.insert(blocks.end(), std::begin(kBlocksAfter), std::end(kBlocksAfter));
+                        const int total = std::accumulate(blocks.begin(), blocks.end(), 0);
+                        const Stereo in = {noise(total, 0.7f, 23), noise(total, 0.7f, 24)};
+                        Stereo damaged = in;
+                        damaged[channel][kWarmUp + frames - fromEnd] = bad;
+                        const int moveBefore = moving ? 1 : -1;
+                        const Stereo clean = renderBlocks(in, blocks, moveBefore);
+                        const Stereo out = renderBlocks(damaged, blocks, moveBefore);
+
+                        for (int i = kWarmUp; i < total; ++i) {
+                            ASSERT_EQ(out[1 - channel][i], clean[1 - channel][i]) << "frame " << i;
+                            ASSERT_TRUE(std::isfinite(out[channel][i])) << "frame " << i;
+                        }
+                        for (int i = total - kBlock; i < total; ++i)
+                            ASSERT_NE(out[channel][i], 0.0f) << "frame " << i;
+                    }
+                }
+            }
+        }
+    }
 }
 
 // A stereo run of the same instance history to compare the other layouts with.

@@ -151,6 +151,43 @@ TEST(BlockCyclePieces, MidiAndPlayingTransportFollowEachPiece) {
     EXPECT_EQ(plug.host.sent[0][2].deltaFrames, 2 * kPiece + 1);
 }
 
+// An event on the edge between two pieces is the next piece's first frame;
+// one on the block's last frame, or clamped there, stays in the last piece.
+TEST(BlockCyclePieces, AnEventOnAnEdgeOpensTheNextPiece) {
+    constexpr int32_t kPiece = rux::Plugin::kStandInFrames;
+    using Offsets = std::vector<int32_t>;
+    struct {
+        const char* what;
+        int32_t frames;
+        Offsets offsets;            // as delivered
+        std::vector<Offsets> seen;  // in each piece
+    } const cases[] = {
+        {"on and around the first edge",
+         2 * kPiece + 100,
+         {kPiece - 1, kPiece, kPiece, kPiece + 1},
+         {{kPiece - 1}, {0, 0, 1}, {}}},
+        {"on the edge before a last piece of one frame", 2 * kPiece + 1, {2 * kPiece}, {{}, {}, {0}}},
+        {"a block that ends on an edge",
+         2 * kPiece,
+         {0, kPiece, 2 * kPiece - 1, 2 * kPiece + 7},
+         {{0}, {0, kPiece - 1, kPiece - 1}}},
+    };
+    for (const auto& c : cases) {
+        Instance<ProbeEffect> plug;
+        std::vector<Offsets> seen;
+        plug.fx->onProcess = [&](rux::ProcessContext& context) {
+            seen.emplace_back();
+            for (int32_t i = 0; i < context.numMidiEvents; ++i)
+                seen.back().push_back(context.midiEvents[i].sampleOffset);
+        };
+        EventList list;
+        for (int32_t offset : c.offsets) list.midi(offset, 0x90);
+        plug.dispatch(effProcessEvents, 0, 0, list.get());
+        plug.run(nullptr, nullptr, c.frames);
+        EXPECT_EQ(seen, c.seen) << c.what;
+    }
+}
+
 // The framework's own block, which bindings for other formats use: it asks no
 // host for anything, the effect sees the default transport, and MIDI the
 // effect queues goes nowhere.

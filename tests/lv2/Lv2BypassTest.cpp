@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Lv2Render.h"
-#include "framework/BypassFade.h"
+#include "effect/Definition.h"
 #include "tests/common/SameAudio.h"
 
 namespace {
@@ -20,7 +20,8 @@ constexpr double kSampleRate = 48000.0;
 constexpr size_t kFrames = 24000;
 constexpr size_t kOffAt = 6000;
 constexpr size_t kOnAt = 14000;
-const size_t kFadeFrames = static_cast<size_t>(kSampleRate * rux::BypassFade::kFadeSeconds + 0.5);
+const size_t kFadeFrames =
+    static_cast<size_t>(kSampleRate * vornout::kParamTable[vornout::kBypassRow].glideSeconds + 0.5);
 
 struct Case {
     size_t blockSize;

@@ -3,6 +3,7 @@
 // controller's setComponentState): exactly the values it held, the bypass
 // switch off, and the sound of the same values set by hand and of 1.1.0's
 // own render at them.
+#include <iomanip>
 #include <string>
 
 #include "EditionTest.h"
@@ -30,6 +31,11 @@ double clapPlain(pluginhost::ClapPlugin& clap, int index) {
     return value;
 }
 
+// To the bit, shown to the last digit that tells two floats apart.
+void expectExactly(double actual, double expected, const char* what) {
+    EXPECT_EQ(actual, expected) << what << ": " << std::setprecision(9) << actual << ", not " << expected;
+}
+
 int vst3Bypass(const pluginhost::Vst3Plugin& vst3) {
     for (int i = 0; i < vst3.numParameters(); ++i)
         if ((vst3.parameterFlags(i) & vst3::ParameterInfo::kIsBypass) != 0) return i;
@@ -51,16 +57,16 @@ TEST_P(GoldenState, LoadsTheValuesItWasSavedWith) {
         SCOPED_TRACE(vornout::kParamTable[param].name);
         const int index = edition->indexOf(param);
         if (clap != nullptr) {
-            EXPECT_EQ(clapPlain(*clap, index), golden::savedPlain(param));
+            expectExactly(clapPlain(*clap, index), golden::savedPlain(param), "plain");
         } else {
-            EXPECT_EQ(plugin.normalizedValue(index), golden::savedNormalized(param));
+            expectExactly(plugin.normalizedValue(index), golden::savedNormalized(param), "normalised");
         }
         if (vst3 != nullptr) {
             vst3::IEditController* controller = vst3->controller();
             const vst3::ParamID id = vst3->parameterId(index);
-            EXPECT_EQ(controller->vtbl->normalizedParamToPlain(
-                          controller, id, controller->vtbl->getParamNormalized(controller, id)),
-                      golden::savedPlain(param));
+            expectExactly(controller->vtbl->normalizedParamToPlain(
+                              controller, id, controller->vtbl->getParamNormalized(controller, id)),
+                          golden::savedPlain(param), "plain, from the controller");
         }
         EXPECT_EQ(plugin.parameterDisplay(index), byHand->plugin().parameterDisplay(index));
     }

@@ -1,0 +1,102 @@
+#include "Golden.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string_view>
+
+#include "audio/AudioReader.h"
+
+namespace formats::golden {
+
+namespace {
+
+const std::string kFolder = VORNOUT_GOLDEN_DIR "/1.1.0/";
+
+std::string fileOf(Format format) {
+    switch (format) {
+        case Format::Vst2:
+            return "vst2.chunk";
+        case Format::Clap:
+            return "clap.state";
+        case Format::Vst3:
+            return "vst3-component.state";
+        case Format::Lv2:
+            break;
+    }
+    throw std::invalid_argument(nameOf(format) + " keeps no state of its own");
+}
+
+Recording read(const std::string& name) {
+    vornhost::AudioReader reader(kFolder + name);
+    const size_t frames = static_cast<size_t>(reader.frames());
+    if (reader.channels() != 2 || frames == 0) throw std::runtime_error(name + " holds no stereo audio");
+    std::vector<float> interleaved(frames * 2);
+    if (reader.read(interleaved.data(), frames) != frames) throw std::runtime_error(name + " is cut short");
+    Recording recording{static_cast<double>(reader.sampleRate()), {}};
+    for (size_t i = 0; i < frames; ++i) {
+        recording.audio.left.push_back(interleaved[2 * i]);
+        recording.audio.right.push_back(interleaved[2 * i + 1]);
+    }
+    return recording;
+}
+
+}  // namespace
+
+float typed(int param) {
+    for (const vornout::ProgramValue& value : kSaved)
+        if (std::string_view(value.id) == vornout::kParamTable[param].id) return value.plain;
+    throw std::logic_error(std::string("no saved value for ") + vornout::kParamTable[param].id);
+}
+
+float savedNormalized(int param) {
+    return vornout::paramSpecOf(vornout::kParamTable[param]).toNormalized(typed(param));
+}
+
+float savedPlain(int param) {
+    return vornout::paramSpecOf(vornout::kParamTable[param]).toPlain(savedNormalized(param));
+}
+
+std::vector<uint8_t> state(Format format) {
+    const std::string path = kFolder + fileOf(format);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("cannot read " + path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+Recording input() {
+    return read("input.wav");
+}
+
+Recording render(float vorn) {
+    return read("vst2-vorn" + std::to_string(static_cast<int>(vorn)) + ".wav");
+}
+
+void setByHand(Edition& edition, float vorn) {
+    const int volume = vornout::paramIndex("vol");
+    edition.set(volume, typed(volume));
+    edition.set(vornout::paramIndex("vorn"), vorn);
+}
+
+std::string firstDifference(const Stereo& actual, const Stereo& expected) {
+    if (sameBits(actual, expected)) return "";
+    const size_t frames = expected.left.size();
+    if (actual.left.size() != frames || actual.right.size() != frames)
+        return std::to_string(actual.left.size()) + " frames, not " + std::to_string(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        const float got[] = {actual.left[i], actual.right[i]};
+        const float want[] = {expected.left[i], expected.right[i]};
+        for (int channel = 0; channel < 2; ++channel) {
+            if (std::memcmp(&got[channel], &want[channel], sizeof(float)) == 0) continue;
+            char where[128];
+            std::snprintf(where, sizeof where, "differs first at frame %zu, channel %d: %.9g, not %.9g", i,
+                          channel + 1, got[channel], want[channel]);
+            return where;
+        }
+    }
+    return "";
+}
+
+}  // namespace formats::golden

@@ -80,23 +80,4 @@ void setByHand(Edition& edition, float vorn) {
     edition.set(vornout::paramIndex("vorn"), vorn);
 }
 
-std::string firstDifference(const Stereo& actual, const Stereo& expected) {
-    if (sameBits(actual, expected)) return "";
-    const size_t frames = expected.left.size();
-    if (actual.left.size() != frames || actual.right.size() != frames)
-        return std::to_string(actual.left.size()) + " frames, not " + std::to_string(frames);
-    for (size_t i = 0; i < frames; ++i) {
-        const float got[] = {actual.left[i], actual.right[i]};
-        const float want[] = {expected.left[i], expected.right[i]};
-        for (int channel = 0; channel < 2; ++channel) {
-            if (std::memcmp(&got[channel], &want[channel], sizeof(float)) == 0) continue;
-            char where[128];
-            std::snprintf(where, sizeof where, "differs first at frame %zu, channel %d: %.9g, not %.9g", i,
-                          channel + 1, got[channel], want[channel]);
-            return where;
-        }
-    }
-    return "";
-}
-
 }  // namespace formats::golden

@@ -47,7 +47,4 @@ Recording render(float vorn);
 // the state and the renders were made.
 void setByHand(Edition& edition, float vorn);
 
-// "" when the two are the same to the bit, else where they first differ.
-std::string firstDifference(const Stereo& actual, const Stereo& expected);
-
 }  // namespace formats::golden

@@ -20,8 +20,7 @@ TEST_P(GoldenRender, SoundsAsItDidIn110AtEverySettingAndBlockSize) {
             activate(*edition, input.sampleRate, static_cast<int32_t>(block));
             const Stereo out = render(*edition, input.audio, block);
             edition->plugin().stop();
-            EXPECT_EQ(golden::firstDifference(out, released.audio), "")
-                << "Vorn " << vorn << " %, blocks of " << block;
+            EXPECT_TRUE(sameBits(out, released.audio)) << "Vorn " << vorn << " %, blocks of " << block;
         }
     }
 }

@@ -92,9 +92,8 @@ TEST_P(GoldenState, SoundsAsTheSameValuesSetByHandAndAsItDidIn110) {
     const auto byHand = open();
     golden::setByHand(*byHand, golden::typed(kVorn));
     const Stereo fromState = sound(*loaded);
-    EXPECT_EQ(golden::firstDifference(fromState, sound(*byHand)), "") << "against the values set by hand";
-    EXPECT_EQ(golden::firstDifference(fromState, golden::render(golden::typed(kVorn)).audio), "")
-        << "against 1.1.0's render";
+    EXPECT_TRUE(sameBits(fromState, sound(*byHand))) << "against the values set by hand";
+    EXPECT_TRUE(sameBits(fromState, golden::render(golden::typed(kVorn)).audio)) << "against 1.1.0's render";
 }
 
 VORNOUT_FOR_EDITIONS(GoldenState, Format::Vst2, Format::Clap, Format::Vst3);

@@ -13,6 +13,7 @@
 
 #include "ClapCalls.h"
 #include "Vst2Edition.h"
+#include "pluginhost/ClapPlugin.h"
 
 namespace claptest {
 namespace {
@@ -210,6 +211,33 @@ TEST(ClapRender, EventsThatAreNoParameterValueChangeNothing) {
     ASSERT_TRUE(vst2.setParameterText(vst2Index("vorn"), "90"));
     vst2Block(vst2, vst2Audio, vst2Audio, 60, kBlock - 60);
     EXPECT_TRUE(sameBits(vst2Audio, clapAudio));
+}
+
+// A parameter value event one byte shorter than its record, in a buffer of
+// exactly that length, is no event: it is never read to its end (which a
+// sanitized build reports as a read past the buffer). Its value's first
+// seven bytes are zero, so whatever byte is read in place of the eighth, the
+// value taken would be 0 or a power of two: never the Vorn set before.
+TEST(ClapRender, AValueEventOneByteShortIsPassedOver) {
+    constexpr double kVornBefore = 37.0;
+    for (bool inBlock : {false, true}) {
+        ClapPlugin clap(VORNOUT_CLAP_PLUGIN);
+        activateAt(clap, kVornBefore, kBlock);
+        const clap_id vorn = paramId(clap, "Vorn");
+        clap_event_param_value_t event = pluginhost::clapParamValue(0, vorn, 0.0);
+        event.header.size = sizeof event - 1;
+        std::vector<uint8_t> bytes(event.header.size);
+        std::memcpy(bytes.data(), &event, bytes.size());
+        EventList events;
+        events.raw(bytes);
+        if (inBlock) {
+            Stereo audio = testSignal(kBlock);
+            ASSERT_EQ(clapBlock(clap, audio, audio, 0, kBlock, &events), CLAP_PROCESS_CONTINUE);
+        } else {
+            flush(clap, events);
+        }
+        EXPECT_EQ(plainValue(clap, vorn), kVornBefore) << (inBlock ? "in a block" : "flushed");
+    }
 }
 
 // Between two blocks: a reset as the VST 2 edition's switching on resets, and

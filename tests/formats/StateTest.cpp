@@ -65,6 +65,13 @@ TEST_P(State, CutShortIsRefusedAsTheVst2LibraryRefusesIt) {
     constexpr size_t kOptionalTail = 4;
     const auto other = open();
     const auto reference = openEdition(Format::Vst2);
+    // What the VST 2 library keeps of a state: the effect's parameters, also
+    // of one that carries a bypass switch.
+    const auto viewer = openEdition(Format::Vst2);
+    const auto asVst2 = [&](const std::vector<uint8_t>& state) {
+        viewer->plugin().loadState(state);
+        return viewer->plugin().saveState();
+    };
     const std::vector<uint8_t> before = other->plugin().saveState();
     for (size_t length = 0; length < saved_.size(); ++length) {
         ASSERT_TRUE(other->plugin().loadState(before));
@@ -76,7 +83,7 @@ TEST_P(State, CutShortIsRefusedAsTheVst2LibraryRefusesIt) {
             EXPECT_FALSE(taken) << what;
         }
         EXPECT_EQ(taken, reference->plugin().loadState(cut)) << what;
-        EXPECT_EQ(other->plugin().saveState(), reference->plugin().saveState()) << what;
+        EXPECT_EQ(asVst2(other->plugin().saveState()), reference->plugin().saveState()) << what;
     }
 }
 

@@ -24,7 +24,8 @@ void destroy(const clap_plugin_t* record) {
 }
 
 // Main thread, while inactive. Audio settings for the blocks to come; the
-// effect prepares and starts from its current parameter values.
+// effect prepares and starts from its current parameter values, and the
+// bypass at its current state, with no fade.
 bool activate(const clap_plugin_t* record, double sampleRate, uint32_t, uint32_t maxFrames) {
     Instance* instance = instanceOf(record);
     if (instance == nullptr || instance->active) return false;
@@ -35,6 +36,8 @@ bool activate(const clap_plugin_t* record, double sampleRate, uint32_t, uint32_t
     } catch (...) {
         return false;
     }
+    instance->bypass.prepare(*plugin.bypassSwitch, sampleRate);
+    instance->bypass.jumpTo(!instance->bypassed.load(std::memory_order_relaxed));
     instance->active = true;
     return true;
 }
@@ -60,11 +63,12 @@ void stopProcessing(const clap_plugin_t* record) {
     if (Instance* instance = instanceOf(record)) instance->processing = false;
 }
 
-// Audio thread, while active: filter states cleared, smoothing jumps to the
-// current values.
+// Audio thread, while active: filter states cleared, smoothing and the
+// bypass crossfade jump to the current values.
 void reset(const clap_plugin_t* record) {
     Instance* instance = instanceOf(record);
     if (instance == nullptr || !instance->active) return;
+    instance->bypass.jumpTo(!instance->bypassed.load(std::memory_order_relaxed));
     try {
         instance->plugin->reset();
     } catch (...) {
@@ -97,25 +101,27 @@ int Instance::indexOf(clap_id id) const {
 const clap_plugin_t* createInstance(std::unique_ptr<Plugin> plugin,
                                     const clap_plugin_descriptor_t* descriptor) {
     if (plugin == nullptr || plugin->numInputs != static_cast<int32_t>(kPortChannels) ||
-        plugin->numOutputs != static_cast<int32_t>(kPortChannels)) {
+        plugin->numOutputs != static_cast<int32_t>(kPortChannels) || !plugin->bypassSwitch) {
         return nullptr;
     }
     auto* instance = new (std::nothrow) Instance;
     if (instance == nullptr) return nullptr;
     try {
-        for (const ParamSpec& param : plugin->params) {
-            const clap_id id = paramIdOf(param.id);
+        instance->plugin = std::move(plugin);
+        // The parameters, then the bypass switch.
+        for (int index = 0; index <= instance->plugin->numParams(); ++index) {
+            const clap_id id = paramIdOf(instance->paramAt(index).id);
             if (id == CLAP_INVALID_ID || instance->indexOf(id) >= 0) {
                 delete instance;
                 return nullptr;
             }
             instance->paramIds.push_back(id);
         }
+        instance->setBypassValue(instance->plugin->bypassSwitch->defaultValue);
     } catch (...) {
         delete instance;
         return nullptr;
     }
-    instance->plugin = std::move(plugin);
     instance->record =
         clap_plugin_t{descriptor,      instance,       init,  destroy,      activate,     deactivate,
                       startProcessing, stopProcessing, reset, processBlock, getExtension, onMainThread};

@@ -18,9 +18,14 @@ const clap_event_param_value_t* paramValueEvent(const clap_event_header_t* event
 void applyParamValue(Instance& instance, const clap_event_param_value_t& event) {
     const int index = instance.indexOf(event.param_id);
     if (index < 0 || std::isnan(event.value)) return;
-    const ParamSpec& param = instance.plugin->params[static_cast<size_t>(index)];
-    const double plain = std::clamp(event.value, double{param.minValue}, double{param.maxValue});
-    instance.plugin->setParameterPlain(index, static_cast<float>(plain));
+    const ParamSpec& param = instance.paramAt(index);
+    const auto plain =
+        static_cast<float>(std::clamp(event.value, double{param.minValue}, double{param.maxValue}));
+    if (instance.isBypass(index)) {
+        instance.setBypassValue(plain);
+    } else {
+        instance.plugin->setParameterPlain(index, plain);
+    }
 }
 
 uint32_t eventCount(const clap_input_events_t* events) {

@@ -11,9 +11,9 @@ namespace rux::clap {
 // or event space, a null event, or one too short for the record.
 const clap_event_param_value_t* paramValueEvent(const clap_event_header_t* event);
 
-// Sets the parameter to the event's value, clamped to its range. Events for
-// unknown ids and NaN values change nothing. Thread of the caller (process or
-// flush).
+// Sets the parameter, or the bypass switch, to the event's value, clamped to
+// its range. Events for unknown ids and NaN values change nothing. Thread of
+// the caller (process or flush).
 void applyParamValue(Instance& instance, const clap_event_param_value_t& event);
 
 // Applies every parameter value event of the list in order; a null list, or

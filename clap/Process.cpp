@@ -1,6 +1,7 @@
 // One block from a CLAP host: the audio between parameter events goes to the
-// effect in pieces, so that each event takes effect at the frame it is
-// stamped with. Nothing here allocates, locks or calls the system.
+// effect and the bypass crossfade in pieces, so that each event takes effect
+// at the frame it is stamped with. Nothing here allocates, locks or calls the
+// system.
 #include <algorithm>
 
 #include "clap/Instance.h"
@@ -22,15 +23,17 @@ struct Channels {
     }
 };
 
-// Frames [start, start + frames) of the block through the effect.
-void runPiece(Plugin& plugin, const Channels& in, const Channels& out, uint32_t start, uint32_t frames) {
+// Frames [start, start + frames) of the block through the effect, faded
+// towards the bypass switch as it stands now.
+void runPiece(Instance& instance, const Channels& in, const Channels& out, uint32_t start, uint32_t frames) {
     float* inputs[kPortChannels];
     float* outputs[kPortChannels];
     for (uint32_t c = 0; c < kPortChannels; ++c) {
         inputs[c] = in.data[c] != nullptr ? in.data[c] + start : nullptr;
         outputs[c] = out.data[c] != nullptr ? out.data[c] + start : nullptr;
     }
-    plugin.processAudio(inputs, outputs, frames);
+    instance.bypass.setEnabled(!instance.bypassed.load(std::memory_order_relaxed));
+    instance.bypass.run(*instance.plugin, inputs, outputs, frames);
 }
 
 }  // namespace
@@ -55,11 +58,11 @@ clap_process_status processBlock(const clap_plugin_t* record, const clap_process
             const clap_event_param_value_t* event = paramValueEvent(events->get(events, i));
             if (event == nullptr) continue;
             const uint32_t at = std::clamp(event->header.time, done, frames);
-            runPiece(*instance->plugin, in, out, done, at - done);
+            runPiece(*instance, in, out, done, at - done);
             done = at;
             applyParamValue(*instance, *event);
         }
-        runPiece(*instance->plugin, in, out, done, frames - done);
+        runPiece(*instance, in, out, done, frames - done);
     } catch (...) {
         // The host's audio thread must go on; the next block tries again.
     }

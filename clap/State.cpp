@@ -1,5 +1,8 @@
-// Extension state: the same chunk bytes as the VST 2 edition, so a project
-// moves between the two formats. Main thread.
+// Extension state: the VST 2 edition's chunk with the bypass switch's entry
+// added, which the VST 2 edition skips, so a project moves between the two
+// formats; a state without it (the VST 2 edition's, or one saved by 1.1.0)
+// switches the bypass off. Main thread, while active too: the switch reaches
+// the audio thread through its atomic, the values through their cells.
 #include <vector>
 
 #include "clap/Extensions.h"
@@ -15,7 +18,8 @@ bool save(const clap_plugin_t* record, const clap_ostream_t* stream) {
     Instance* instance = instanceOf(record);
     if (instance == nullptr || stream == nullptr || stream->write == nullptr) return false;
     try {
-        const std::vector<uint8_t>& chunk = instance->plugin->getChunk();
+        const std::vector<uint8_t>& chunk =
+            instance->plugin->getChunkWithBypass(instance->bypassed.load(std::memory_order_relaxed));
         size_t written = 0;
         while (written < chunk.size()) {
             const uint64_t left = chunk.size() - written;
@@ -30,7 +34,7 @@ bool save(const clap_plugin_t* record, const clap_ostream_t* stream) {
 }
 
 // The whole stream is read first; the chunk is then restored as the VST 2
-// edition restores it, refused where that refuses it.
+// edition restores it, refused where that refuses it, and the switch with it.
 bool load(const clap_plugin_t* record, const clap_istream_t* stream) {
     Instance* instance = instanceOf(record);
     if (instance == nullptr || stream == nullptr || stream->read == nullptr) return false;
@@ -45,7 +49,11 @@ bool load(const clap_plugin_t* record, const clap_istream_t* stream) {
             bytes.resize(have + static_cast<size_t>(n));
             if (n == 0) break;
         }
-        return instance->plugin->setChunk(bytes.data(), static_cast<intptr_t>(bytes.size()));
+        bool bypassed = false;
+        const bool taken =
+            instance->plugin->setChunkWithBypass(bytes.data(), static_cast<intptr_t>(bytes.size()), bypassed);
+        if (taken) instance->bypassed.store(bypassed, std::memory_order_relaxed);
+        return taken;
     } catch (...) {
         return false;
     }

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "ClapRows.h"
+
 namespace claptest {
 
 namespace {
@@ -48,6 +50,14 @@ bool textToValue(const ClapPlugin& clap, clap_id id, const char* text, double* v
 
 void flush(const ClapPlugin& clap, const EventList& events) {
     params(clap).flush(&clap.plugin(), events.list(), nullptr);
+}
+
+clap_id bypassId(const ClapPlugin& clap) {
+    return paramId(clap, kBypassRow.name);
+}
+
+bool bypassed(const ClapPlugin& clap) {
+    return plainValue(clap, bypassId(clap)) == kBypassRow.maxValue;
 }
 
 clap_process_status processBlock(const ClapPlugin& clap, float** in, float** out, uint32_t frames,

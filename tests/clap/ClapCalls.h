@@ -35,6 +35,9 @@ double plainValue(const ClapPlugin& clap, clap_id id);
 std::string valueText(const ClapPlugin& clap, clap_id id, double value);
 bool textToValue(const ClapPlugin& clap, clap_id id, const char* text, double* value);
 void flush(const ClapPlugin& clap, const EventList& events);
+// The bypass switch by its row's name, and whether it is on.
+clap_id bypassId(const ClapPlugin& clap);
+bool bypassed(const ClapPlugin& clap);
 
 // One block of stereo audio: `in` and `out` hold two channel pointers each
 // (the same ones for in place). Null arrays pass no port at all. Throws when

@@ -1,13 +1,16 @@
 // What a host learns of the CLAP edition before it plays a note: identity,
 // ports, latency and the parameters with their values and texts, all as the
-// VST 2 edition presents them.
+// VST 2 edition presents them, and the bypass switch after them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "ClapCalls.h"
+#include "ClapRows.h"
 #include "Vst2Edition.h"
 #include "effect/Definition.h"
 
@@ -74,33 +77,40 @@ TEST(ClapPorts, OneStereoPortEachWayPairedForInPlaceAndNoLatency) {
     EXPECT_EQ(latency->get(&instance.plugin()), 0u);
 }
 
-// Hosts keep these ids in their projects: they are fixed forever.
+// Hosts keep these ids in their projects: they are fixed forever. Each
+// parameter is as its row says, the bypass switch flagged as the host's.
 TEST(ClapParams, InfoMatchesTheParameterTableUnderFixedIds) {
-    struct Expected {
+    struct Fixed {
         const char* stateId;
         clap_id id;
     };
-    const Expected fixed[] = {{"vol", 0x9821809Au}, {"vorn", 0x5072990Au}};
+    const Fixed fixed[] = {{"vol", 0x9821809Au}, {"vorn", 0x5072990Au}, {"bypass", 0x5DCB1CADu}};
     const ClapPlugin instance(VORNOUT_CLAP_PLUGIN);
     const auto* params = extension<clap_plugin_params_t>(instance, CLAP_EXT_PARAMS);
     ASSERT_NE(params, nullptr);
-    ASSERT_EQ(params->count(&instance.plugin()), static_cast<uint32_t>(vornout::kNumParams));
-    for (const Expected& e : fixed) {
-        const int index = vornout::paramIndex(e.stateId);
-        const vornout::ParamRow& row = vornout::kParamTable[index];
+    ASSERT_EQ(params->count(&instance.plugin()), static_cast<uint32_t>(kClapParamCount));
+    for (int index = 0; index < kClapParamCount; ++index) {
+        const vornout::ParamRow& row = vornout::kParamTable[clapRowIndex(index)];
+        const Fixed* pinned = std::find_if(std::begin(fixed), std::end(fixed), [&](const Fixed& f) {
+            return std::strcmp(f.stateId, row.id) == 0;
+        });
+        ASSERT_NE(pinned, std::end(fixed)) << row.id << " has no fixed id here";
         clap_param_info_t info{};
         ASSERT_TRUE(params->get_info(&instance.plugin(), static_cast<uint32_t>(index), &info));
-        EXPECT_EQ(info.id, e.id) << e.stateId;
+        EXPECT_EQ(info.id, pinned->id) << row.id;
         EXPECT_STREQ(info.name, row.name);
         EXPECT_EQ(info.min_value, row.minValue);
         EXPECT_EQ(info.max_value, row.maxValue);
         EXPECT_EQ(info.default_value, row.defaultValue);
-        EXPECT_EQ(info.flags, CLAP_PARAM_IS_AUTOMATABLE);
+        const clap_param_info_flags flags = (row.automatable ? CLAP_PARAM_IS_AUTOMATABLE : 0u) |
+                                            (row.kind != vornout::kContinuous ? CLAP_PARAM_IS_STEPPED : 0u) |
+                                            (row.role == vornout::kBypass ? CLAP_PARAM_IS_BYPASS : 0u);
+        EXPECT_EQ(info.flags, flags) << row.id;
         // The stored value, mapped to 0..1 and back in single precision.
-        EXPECT_NEAR(plainValue(instance, e.id), row.defaultValue, (row.maxValue - row.minValue) * 1e-6);
+        EXPECT_NEAR(plainValue(instance, pinned->id), row.defaultValue, (row.maxValue - row.minValue) * 1e-6);
     }
     clap_param_info_t info{};
-    EXPECT_FALSE(params->get_info(&instance.plugin(), vornout::kNumParams, &info));
+    EXPECT_FALSE(params->get_info(&instance.plugin(), kClapParamCount, &info));
     double value = 7.0;
     EXPECT_FALSE(params->get_value(&instance.plugin(), 12345, &value));
     EXPECT_EQ(value, 7.0);
@@ -137,7 +147,7 @@ TEST(ClapParams, TextEntryAndValueTextsAsTheVst2Edition) {
         events.paramValue(0, id, value);
         flush(clap, events);
 
-        EXPECT_EQ(clap.saveState(), vst2.getChunk()) << what;
+        EXPECT_EQ(asVst2Chunk(clap.saveState()), vst2.getChunk()) << what;
         EXPECT_EQ(valueText(clap, id, plainValue(clap, id)),
                   vst2.parameterDisplay(index) + " " + vst2.parameterLabel(index))
             << what;
@@ -163,6 +173,35 @@ TEST(ClapParams, TextsRefuseWhatTheyCannotShowAndStayInTheirBuffer) {
     EXPECT_STREQ(buffer, "-12");
     EXPECT_EQ(buffer[4], 'x');
     EXPECT_FALSE(params->value_to_text(&instance.plugin(), vol, 0.0, buffer, 0));
+}
+
+// The bypass switch shows and reads the texts of the VST 3 edition's: a
+// value from 0.5 up is on, clamped to the range first.
+TEST(ClapParams, TheBypassSwitchShowsAndReadsOnAndOff) {
+    const ClapPlugin instance(VORNOUT_CLAP_PLUGIN);
+    const clap_id bypass = paramId(instance, kBypassRow.name);
+    struct Shown {
+        double value;
+        const char* text;
+    };
+    for (const Shown& s : {Shown{kBypassRow.minValue, "Off"}, Shown{kBypassRow.maxValue, "On"},
+                           Shown{0.49, "Off"}, Shown{0.5, "On"}, Shown{-1e300, "Off"}, Shown{1e300, "On"}})
+        EXPECT_EQ(valueText(instance, bypass, s.value), s.text) << s.value;
+    EXPECT_EQ(valueText(instance, bypass, std::nan("")), "<refused>");
+
+    struct Typed {
+        const char* text;
+        bool accepted;
+        double value;
+    };
+    for (const Typed& t : {Typed{"On", true, kBypassRow.maxValue}, Typed{"Off", true, kBypassRow.minValue},
+                           Typed{"on", false, 0}, Typed{"1", false, 0}, Typed{"", false, 0}}) {
+        double value = -1.0;
+        EXPECT_EQ(textToValue(instance, bypass, t.text, &value), t.accepted) << t.text;
+        EXPECT_EQ(value, t.accepted ? t.value : -1.0) << t.text;
+    }
+    double value = -1.0;
+    EXPECT_FALSE(textToValue(instance, bypass, nullptr, &value));
 }
 
 }  // namespace

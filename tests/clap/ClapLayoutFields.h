@@ -1,14 +1,15 @@
-// Every record of interfaces/Clap.h with every field, as one list that a
-// translation unit expands against its own declarations: ours in
-// OurClapLayout.cpp, the reference headers in ReferenceClapLayout.cpp.
-// RECORD(name) gives the record's size, FIELD(name, field) a field's offset.
+// Every record of interfaces/Clap.h with every field, and every number it
+// names, as one list that a translation unit expands against its own
+// declarations: ours in OurClapLayout.cpp, the reference headers in
+// ReferenceClapLayout.cpp. RECORD(name) gives the record's size,
+// FIELD(name, field) a field's offset, VALUE(name) a constant's value.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
 // clang-format off
-#define CLAP_LAYOUT_RECORDS(RECORD, FIELD)             \
+#define CLAP_LAYOUT_RECORDS(RECORD, FIELD, VALUE)      \
     RECORD(clap_version)                               \
     FIELD(clap_version, major)                         \
     FIELD(clap_version, minor)                         \
@@ -131,15 +132,52 @@
     FIELD(clap_plugin_state, save)                     \
     FIELD(clap_plugin_state, load)                     \
     RECORD(clap_plugin_latency)                        \
-    FIELD(clap_plugin_latency, get)
+    FIELD(clap_plugin_latency, get)                    \
+    VALUE(CLAP_INVALID_ID)                             \
+    VALUE(CLAP_NAME_SIZE)                              \
+    VALUE(CLAP_PATH_SIZE)                              \
+    VALUE(CLAP_CORE_EVENT_SPACE_ID)                    \
+    VALUE(CLAP_EVENT_NOTE_ON)                          \
+    VALUE(CLAP_EVENT_NOTE_OFF)                         \
+    VALUE(CLAP_EVENT_NOTE_CHOKE)                       \
+    VALUE(CLAP_EVENT_NOTE_END)                         \
+    VALUE(CLAP_EVENT_NOTE_EXPRESSION)                  \
+    VALUE(CLAP_EVENT_PARAM_VALUE)                      \
+    VALUE(CLAP_EVENT_PARAM_MOD)                        \
+    VALUE(CLAP_EVENT_PARAM_GESTURE_BEGIN)              \
+    VALUE(CLAP_EVENT_PARAM_GESTURE_END)                \
+    VALUE(CLAP_EVENT_TRANSPORT)                        \
+    VALUE(CLAP_EVENT_MIDI)                             \
+    VALUE(CLAP_EVENT_MIDI_SYSEX)                       \
+    VALUE(CLAP_EVENT_MIDI2)                            \
+    VALUE(CLAP_PROCESS_ERROR)                          \
+    VALUE(CLAP_PROCESS_CONTINUE)                       \
+    VALUE(CLAP_PROCESS_CONTINUE_IF_NOT_QUIET)          \
+    VALUE(CLAP_PROCESS_TAIL)                           \
+    VALUE(CLAP_PROCESS_SLEEP)                          \
+    VALUE(CLAP_AUDIO_PORT_IS_MAIN)                     \
+    VALUE(CLAP_AUDIO_PORT_SUPPORTS_64BITS)             \
+    VALUE(CLAP_AUDIO_PORT_PREFERS_64BITS)              \
+    VALUE(CLAP_AUDIO_PORT_REQUIRES_COMMON_SAMPLE_SIZE) \
+    VALUE(CLAP_PARAM_IS_STEPPED)                       \
+    VALUE(CLAP_PARAM_IS_PERIODIC)                      \
+    VALUE(CLAP_PARAM_IS_HIDDEN)                        \
+    VALUE(CLAP_PARAM_IS_READONLY)                      \
+    VALUE(CLAP_PARAM_IS_BYPASS)                        \
+    VALUE(CLAP_PARAM_IS_AUTOMATABLE)                   \
+    VALUE(CLAP_PARAM_IS_MODULATABLE)                   \
+    VALUE(CLAP_PARAM_REQUIRES_PROCESS)
 // clang-format on
 
 #define CLAP_LAYOUT_SIZE(record) {#record, "", sizeof(record)},
 #define CLAP_LAYOUT_OFFSET(record, field) {#record, #field, offsetof(record, field)},
+#define CLAP_LAYOUT_VALUE(name) {#name, "=", static_cast<size_t>(name)},
+#define CLAP_LAYOUT_ENTRIES CLAP_LAYOUT_RECORDS(CLAP_LAYOUT_SIZE, CLAP_LAYOUT_OFFSET, CLAP_LAYOUT_VALUE)
 
 namespace claptest {
 
-// One size (field empty) or one field offset, in bytes.
+// One size (field empty) or one field offset, in bytes, or one constant's
+// value (field "=").
 struct LayoutEntry {
     const char* record;
     const char* field;

@@ -1,8 +1,9 @@
 // Our CLAP declarations against the published headers, compiled for this
-// target: every record the same size, every field at the same offset.
+// target: every record the same size, every field at the same offset, every
+// flag, event type and status the same number.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <string>
 
 #include "ClapLayoutFields.h"
 
@@ -18,8 +19,11 @@ TEST(ClapLayout, EveryRecordAsTheReferenceHeadersLayItOut) {
     for (size_t i = 0; i < ours.size(); ++i) {
         ASSERT_STREQ(ours[i].record, reference[i].record);
         ASSERT_STREQ(ours[i].field, reference[i].field);
-        EXPECT_EQ(ours[i].bytes, reference[i].bytes)
-            << ours[i].record << (ours[i].field[0] != '\0' ? "." : " size") << ours[i].field;
+        const std::string field = ours[i].field;
+        EXPECT_EQ(ours[i].bytes, reference[i].bytes) << ours[i].record
+                                                     << (field.empty()  ? " size"
+                                                         : field == "=" ? " value"
+                                                                        : "." + field);
     }
 }
 

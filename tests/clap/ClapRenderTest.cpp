@@ -1,17 +1,21 @@
 // Audio through the CLAP edition against the VST 2 edition on the same input:
 // the two must agree to the last bit, for whole blocks, in place or not, and
-// with parameter events landing inside a block.
+// with parameter events landing inside a block; the bypass switch crossfades
+// between that sound and the input.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ClapCalls.h"
+#include "ClapRows.h"
 #include "Vst2Edition.h"
+#include "pluginhost/ClapPlugin.h"
 #include "tests/common/SameAudio.h"
 
 namespace claptest {
@@ -198,6 +202,168 @@ TEST(ClapRender, EventsThatAreNoParameterValueChangeNothing) {
     ASSERT_TRUE(vst2.setParameterText(vst2Index("vorn"), "90"));
     vst2Block(vst2, vst2Audio, vst2Audio, 60, kBlock - 60);
     EXPECT_TRUE(sameBits(vst2Audio, clapAudio));
+}
+
+// A parameter value event one byte shorter than its record, in a buffer of
+// exactly that length, is no event: it is never read to its end (which a
+// sanitized build reports as a read past the buffer). Its value's first
+// seven bytes are zero, so whatever byte is read in place of the eighth, the
+// value taken would be 0 or a power of two: never the Vorn set before.
+TEST(ClapRender, AValueEventOneByteShortIsPassedOver) {
+    constexpr double kVornBefore = 37.0;
+    for (bool inBlock : {false, true}) {
+        ClapPlugin clap(VORNOUT_CLAP_PLUGIN);
+        activateAt(clap, kVornBefore, kBlock);
+        const clap_id vorn = paramId(clap, "Vorn");
+        clap_event_param_value_t event = pluginhost::clapParamValue(0, vorn, 0.0);
+        event.header.size = sizeof event - 1;
+        std::vector<uint8_t> bytes(event.header.size);
+        std::memcpy(bytes.data(), &event, bytes.size());
+        EventList events;
+        events.raw(bytes);
+        if (inBlock) {
+            Stereo audio = testSignal(kBlock);
+            ASSERT_EQ(clapBlock(clap, audio, audio, 0, kBlock, &events), CLAP_PROCESS_CONTINUE);
+        } else {
+            flush(clap, events);
+        }
+        EXPECT_EQ(plainValue(clap, vorn), kVornBefore) << (inBlock ? "in a block" : "flushed");
+    }
+}
+
+// Frames [first, end) of two renders, both channels, to the bit.
+bool sameFrames(const Stereo& a, const Stereo& b, int32_t first, int32_t end) {
+    return std::equal(a.left.begin() + first, a.left.begin() + end, b.left.begin() + first) &&
+           std::equal(a.right.begin() + first, a.right.begin() + end, b.right.begin() + first);
+}
+
+// Frames [first, first + fade) fading linearly from one render to another,
+// the last frame the second's own; returns the largest departure.
+float departureFromFade(const Stereo& out, const Stereo& from, const Stereo& to, int32_t first,
+                        int32_t fade) {
+    float largest = 0.0f;
+    for (int32_t k = 0; k < fade; ++k) {
+        const float w = static_cast<float>(k + 1) / static_cast<float>(fade);
+        const auto i = static_cast<size_t>(first + k);
+        largest = std::max({largest, std::fabs(out.left[i] - (from.left[i] * (1.0f - w) + to.left[i] * w)),
+                            std::fabs(out.right[i] - (from.right[i] * (1.0f - w) + to.right[i] * w))});
+    }
+    return largest;
+}
+
+// Far below one step of the fade on this signal, far above rounding.
+constexpr float kFadeTolerance = 1e-5f;
+
+// The VST 2 edition's sound of `in` at Vorn 50: the CLAP edition's unbypassed.
+Stereo effectOf(const Stereo& in) {
+    Stereo wet = in;
+    const vsthost::Instance vst2 = vst2At("50", kBlock);
+    for (int32_t start = 0; start < wet.frames(); start += kBlock)
+        vst2Block(vst2, wet, wet, start, std::min(kBlock, wet.frames() - start));
+    return wet;
+}
+
+void flushBypass(const ClapPlugin& clap, double value) {
+    EventList events;
+    events.paramValue(0, bypassId(clap), value);
+    flush(clap, events);
+}
+
+// The switch as the LV2 and VST 3 editions have it: from the frame of its
+// event the sound crossfades, over the switch's glide, from the effect to
+// the input or back. The effect runs on while bypassed, so it comes back as
+// the VST 2 edition plays it throughout. Switched on while bypassed, the
+// input passes from the first frame.
+TEST(ClapRender, TheBypassCrossfadesFromTheFrameOfItsEvent) {
+    constexpr int32_t kBlocks = 4;
+    constexpr int32_t kOffAt = kBlock + 200;     // in the second block
+    constexpr int32_t kOnAt = 2 * kBlock + 100;  // in the third
+    const int32_t fade = bypassFadeFrames(kSampleRate);
+    ASSERT_LT(kOffAt + fade, kOnAt);
+    ASSERT_LT(kOnAt + fade, kBlocks * kBlock);
+    const Stereo in = testSignal(kBlocks * kBlock);
+    const Stereo wet = effectOf(in);
+
+    ClapPlugin clap(VORNOUT_CLAP_PLUGIN);
+    flushBypass(clap, kBypassRow.maxValue);
+    activateAt(clap, 50, kBlock);
+    EventList off, on;
+    off.paramValue(kOffAt - kBlock, bypassId(clap), kBypassRow.minValue);
+    on.paramValue(kOnAt - 2 * kBlock, bypassId(clap), kBypassRow.maxValue);
+    Stereo out = in;
+    for (int32_t b = 0; b < kBlocks; ++b) {
+        const EventList* events = b == 1 ? &off : b == 2 ? &on : nullptr;
+        ASSERT_EQ(clapBlock(clap, out, out, b * kBlock, kBlock, events), CLAP_PROCESS_CONTINUE);
+    }
+
+    EXPECT_TRUE(sameFrames(out, in, 0, kOffAt)) << "bypassed from the start";
+    EXPECT_LT(departureFromFade(out, in, wet, kOffAt, fade), kFadeTolerance) << "fading in";
+    EXPECT_TRUE(sameFrames(out, wet, kOffAt + fade - 1, kOnAt)) << "the effect";
+    EXPECT_LT(departureFromFade(out, wet, in, kOnAt, fade), kFadeTolerance) << "fading out";
+    EXPECT_TRUE(sameFrames(out, in, kOnAt + fade - 1, kBlocks * kBlock)) << "bypassed again";
+}
+
+// A reset lands on the switch's state at once, as smoothing jumps to its
+// values, though a fade was under way.
+TEST(ClapRender, AResetEndsABypassCrossfade) {
+    const int32_t fade = bypassFadeFrames(kSampleRate);
+    const Stereo in = testSignal(2 * kBlock);
+    ClapPlugin clap(VORNOUT_CLAP_PLUGIN);
+    activateAt(clap, 50, kBlock);
+    EventList on;
+    on.paramValue(kBlock - fade / 2, bypassId(clap), kBypassRow.maxValue);
+    Stereo out = in;
+    ASSERT_EQ(clapBlock(clap, out, out, 0, kBlock, &on), CLAP_PROCESS_CONTINUE);
+    clap.plugin().reset(&clap.plugin());
+    ASSERT_EQ(clapBlock(clap, out, out, kBlock, kBlock), CLAP_PROCESS_CONTINUE);
+    EXPECT_TRUE(sameFrames(out, in, kBlock, 2 * kBlock));
+}
+
+// Values a careless host might send the switch, with a block or flushed
+// before switching on: NaN is no value (the switch stays as it was); any
+// other is clamped to the range and switches on from the middle up. The
+// sound settles on the input or on the effect.
+TEST(ClapRender, HostileBypassValuesFollowTheTogglesRule) {
+    const double span = kBypassRow.maxValue - kBypassRow.minValue;
+    struct Case {
+        const char* what;
+        double value;
+        std::optional<bool> on;  // none: as it was
+    };
+    const Case cases[] = {
+        {"NaN", kNaN, std::nullopt},
+        {"+infinity", kInfinity, true},
+        {"-infinity", -kInfinity, false},
+        {"as far above the range as it is wide", kBypassRow.maxValue + span, true},
+        {"as far below the range as it is wide", kBypassRow.minValue - span, false},
+        {"the middle", kBypassRow.minValue + span / 2, true},
+        {"just below the middle", kBypassRow.minValue + span / 2 - 1e-6, false},
+    };
+    constexpr int32_t kBlocks = 3;  // the last one settled
+    const Stereo in = testSignal(kBlocks * kBlock);
+    const Stereo wet = effectOf(in);
+    for (const bool before : {false, true}) {
+        for (const bool inBlock : {true, false}) {
+            for (const Case& c : cases) {
+                const std::string what = std::string(c.what) + (inBlock ? " with a block" : " flushed") +
+                                         (before ? ", bypassed before" : "");
+                ClapPlugin clap(VORNOUT_CLAP_PLUGIN);
+                flushBypass(clap, before ? kBypassRow.maxValue : kBypassRow.minValue);
+                if (!inBlock) flushBypass(clap, c.value);
+                activateAt(clap, 50, kBlock);
+                EventList events;
+                events.paramValue(0, bypassId(clap), c.value);
+                Stereo out = in;
+                for (int32_t b = 0; b < kBlocks; ++b) {
+                    const EventList* sent = inBlock && b == 0 ? &events : nullptr;
+                    ASSERT_EQ(clapBlock(clap, out, out, b * kBlock, kBlock, sent), CLAP_PROCESS_CONTINUE);
+                }
+                const bool on = c.on.value_or(before);
+                EXPECT_EQ(bypassed(clap), on) << what;
+                EXPECT_TRUE(sameFrames(out, on ? in : wet, (kBlocks - 1) * kBlock, kBlocks * kBlock)) << what;
+            }
+        }
+    }
 }
 
 // Between two blocks: a reset as the VST 2 edition's switching on resets, and

@@ -4,7 +4,7 @@
 namespace claptest {
 
 std::vector<LayoutEntry> ourLayout() {
-    return {CLAP_LAYOUT_RECORDS(CLAP_LAYOUT_SIZE, CLAP_LAYOUT_OFFSET)};
+    return {CLAP_LAYOUT_ENTRIES};
 }
 
 }  // namespace claptest

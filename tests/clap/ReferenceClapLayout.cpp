@@ -20,7 +20,7 @@ namespace claptest {
 
 std::vector<LayoutEntry> referenceLayout() {
 #if defined(VORNOUT_CLAP_REFERENCE)
-    return {CLAP_LAYOUT_RECORDS(CLAP_LAYOUT_SIZE, CLAP_LAYOUT_OFFSET)};
+    return {CLAP_LAYOUT_ENTRIES};
 #else
     return {};
 #endif

@@ -13,4 +13,10 @@ int32_t vst2Index(const char* stateId) {
     return vornout::paramIndex(stateId);
 }
 
+std::vector<uint8_t> asVst2Chunk(const std::vector<uint8_t>& state) {
+    const vsthost::Instance vst2 = vst2Plugin().instantiate();
+    vst2.setChunk(state);
+    return vst2.getChunk();
+}
+
 }  // namespace claptest

@@ -1,6 +1,6 @@
-// The format's bypass switch (LV2's lv2:enabled port, VST 3's bypass
-// parameter) fades to the input, which then passes to the last bit; VST 2
-// and CLAP give an effect no switch of its own: their hosts bypass.
+// The format's bypass switch (LV2's lv2:enabled port, the VST 3 and CLAP
+// bypass parameters) fades to the input, which then passes to the last bit;
+// VST 2 gives an effect no switch of its own: its hosts bypass.
 #include "Audio.h"
 #include "EditionTest.h"
 
@@ -29,7 +29,7 @@ TEST_P(Bypass, PassesTheInputExactlyOnceSettled) {
     EXPECT_TRUE(sameBits(slice(out, kSettledFrame, end), slice(in, kSettledFrame, end)));
 }
 
-VORNOUT_FOR_EDITIONS(Bypass, Format::Lv2, Format::Vst3);
+VORNOUT_FOR_EDITIONS(Bypass, Format::Lv2, Format::Clap, Format::Vst3);
 
 }  // namespace
 }  // namespace formats

@@ -42,6 +42,8 @@ public:
                 const vornout::ParamRow& row = vornout::kParamTable[param];
                 const double plain = row.minValue + (row.maxValue - row.minValue) * (n % 17) / 16.0;
                 edition_.send(param, edition_.toFormat(param, plain));
+                // The format's bypass switch too, now and then, fading both ways.
+                if (n % 64 == 0 && edition_.hasBypass()) edition_.sendBypass(n % 128 == 0);
                 edition_.plugin().process(in, out, frames, position);
                 position += frames;
             }

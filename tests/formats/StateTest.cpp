@@ -65,6 +65,13 @@ TEST_P(State, CutShortIsRefusedAsTheVst2LibraryRefusesIt) {
     constexpr size_t kOptionalTail = 4;
     const auto other = open();
     const auto reference = openEdition(Format::Vst2);
+    // What the VST 2 library keeps of a state: the effect's parameters, also
+    // of one that carries a bypass switch.
+    const auto viewer = openEdition(Format::Vst2);
+    const auto asVst2 = [&](const std::vector<uint8_t>& state) {
+        viewer->plugin().loadState(state);
+        return viewer->plugin().saveState();
+    };
     const std::vector<uint8_t> before = other->plugin().saveState();
     for (size_t length = 0; length < saved_.size(); ++length) {
         ASSERT_TRUE(other->plugin().loadState(before));
@@ -76,7 +83,7 @@ TEST_P(State, CutShortIsRefusedAsTheVst2LibraryRefusesIt) {
             EXPECT_FALSE(taken) << what;
         }
         EXPECT_EQ(taken, reference->plugin().loadState(cut)) << what;
-        EXPECT_EQ(other->plugin().saveState(), reference->plugin().saveState()) << what;
+        EXPECT_EQ(asVst2(other->plugin().saveState()), reference->plugin().saveState()) << what;
     }
 }
 
@@ -169,8 +176,34 @@ TEST_P(StateStream, ThatNeverEndsOrOverclaimsIsRefusedAndChangesNothing) {
     EXPECT_EQ(plugin.saveState(), saved_);
 }
 
+// The formats whose state keeps their bypass switch: saved on, it is on in
+// a fresh instance from the first frame; a state without it (the VST 2
+// edition's, as 1.1.0 saved) switches it off.
+class BypassState : public State {};
+
+TEST_P(BypassState, KeptInTheStateAndOffInOneWithout) {
+    ASSERT_TRUE(edition_->hasBypass());
+    activate(*edition_, kSampleRate, kBlock);
+    edition_->sendBypass(true);
+    render(*edition_, testSignal(kBlock, kSampleRate), kBlock);
+    edition_->plugin().stop();
+    const std::vector<uint8_t> bypassed = edition_->plugin().saveState();
+
+    const auto fresh = open();
+    ASSERT_TRUE(fresh->plugin().loadState(bypassed));
+    EXPECT_TRUE(sameBits(sound(*fresh), testSignal(static_cast<size_t>(kSampleRate / 4), kSampleRate)));
+
+    const auto vst2 = openEdition(Format::Vst2);
+    ASSERT_TRUE(vst2->plugin().loadState(bypassed));
+    ASSERT_TRUE(fresh->plugin().loadState(vst2->plugin().saveState()));
+    const auto unbypassed = open();
+    ASSERT_TRUE(unbypassed->plugin().loadState(saved_));
+    EXPECT_TRUE(sameBits(sound(*fresh), sound(*unbypassed))) << "the effect sounds";
+}
+
 VORNOUT_FOR_EDITIONS(State, Format::Vst2, Format::Clap, Format::Vst3);
 VORNOUT_FOR_EDITIONS(StateStream, Format::Clap, Format::Vst3);
+VORNOUT_FOR_EDITIONS(BypassState, Format::Clap);
 
 }  // namespace
 }  // namespace formats

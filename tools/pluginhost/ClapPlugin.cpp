@@ -154,7 +154,7 @@ ClapPlugin::ClapPlugin(const std::string& path)
         if ((info.flags & CLAP_PARAM_IS_READONLY) != 0) continue;
         if (!std::isfinite(info.min_value) || !std::isfinite(info.max_value)) continue;
         parameters_.push_back({info.id, bounded(info.name, sizeof info.name), info.min_value,
-                               std::max(info.min_value, info.max_value)});
+                               std::max(info.min_value, info.max_value), info.flags});
     }
     state_ = static_cast<const clap_plugin_state_t*>(plugin_->get_extension(plugin_, CLAP_EXT_STATE));
     inputs_ = ports(true);

@@ -40,6 +40,8 @@ public:
 
     int numParameters() const override { return static_cast<int>(parameters_.size()); }
     std::string parameterName(int index) const override { return parameters_[index].name; }
+    // CLAP_PARAM_IS_... flags, as the plug-in gave them.
+    clap_param_info_flags parameterFlags(int index) const { return parameters_[index].flags; }
     std::string parameterUnit(int) const override { return ""; }
     std::string parameterDisplay(int index) const override;
     float normalizedValue(int index) const override;
@@ -71,6 +73,7 @@ private:
         clap_id id;
         std::string name;
         double minimum, maximum;
+        clap_param_info_flags flags;
     };
     // One direction's audio ports, and the buffers a block hands over.
     struct Ports {

@@ -3,13 +3,12 @@
 // presets.ttl (the factory programs).
 // Usage: vornout_lv2_turtle <bundle directory> <minor version> <micro version>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "effect/Definition.h"
 #include "effect/Identity.h"
 #include "lv2/Bundle.h"
+#include "lv2/ControlPort.h"
 #include "lv2/Ports.h"
 
 namespace {
@@ -17,13 +16,23 @@ namespace {
 using namespace vornout;
 using namespace rux::lv2;
 
-constexpr bool allContinuous() {
+// True when `test` holds for every effect row.
+constexpr bool everyParameter(bool (*test)(const ParamRow&)) {
     for (int i = 0; i < kNumParams; ++i) {
-        if (kParamTable[i].kind != rux::ParamKind::Continuous) return false;
+        if (!test(kParamTable[i])) return false;
     }
     return true;
 }
-static_assert(allContinuous(), "only continuous parameters are described as LV2 ports");
+static_assert(everyParameter([](const ParamRow& row) { return isPortSymbol(row.id); }),
+              "a parameter's id is its LV2 port symbol: letters, digits and _, not starting with a digit");
+static_assert(everyParameter([](const ParamRow& row) { return lv2Unit(row.unit) != nullptr; }),
+              "a parameter's unit has no LV2 unit here: add it to kUnits in lv2/ControlPort.h");
+static_assert(everyParameter([](const ParamRow& row) { return row.kind != rux::ParamKind::Choice; }),
+              "a Choice parameter is an LV2 enumeration with a scale point per choice, and a ParamRow "
+              "cannot carry its choices: give ParamRow the choices first, then describe them here");
+static_assert(everyParameter(valuesFitTheKind),
+              "an Integer parameter's range and default are whole numbers, and a Toggle goes from 0 to 1 "
+              "with a default of 0 or 1: LV2 hosts show them as integer ports");
 
 constexpr char kPrefixes[] =
     "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
@@ -36,29 +45,6 @@ constexpr char kPrefixes[] =
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
     "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
     "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n";
-
-// The shortest decimal with a point that reads back as the same float.
-std::string decimal(float value) {
-    char text[64];
-    for (int places = 1; places <= 12; ++places) {
-        std::snprintf(text, sizeof text, "%.*f", places, static_cast<double>(value));
-        if (std::strtof(text, nullptr) == value) return text;
-    }
-    std::snprintf(text, sizeof text, "%.9e", static_cast<double>(value));
-    return text;
-}
-
-// Turtle's unit for a parameter's unit text; false for a unit it lacks.
-bool unitUri(const char* unit, std::string& uri) {
-    if (std::strcmp(unit, "%") == 0) {
-        uri = "units:pc";
-    } else if (std::strcmp(unit, "dB") == 0) {
-        uri = "units:db";
-    } else {
-        return std::strcmp(unit, "") == 0;
-    }
-    return true;
-}
 
 // "Very Vorn" -> "very-vorn": a preset's name as the fragment of its URI.
 std::string slug(const char* name) {
@@ -79,17 +65,6 @@ std::string presetUri(const ProgramRow& program) {
     return std::string(kLv2Uri) + "#preset-" + slug(program.name);
 }
 
-// A parameter's id is its port symbol: a C identifier.
-bool isSymbol(const char* id) {
-    if (*id == '\0' || (*id >= '0' && *id <= '9')) return false;
-    for (const char* c = id; *c != '\0'; ++c) {
-        const bool ok =
-            (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '_';
-        if (!ok) return false;
-    }
-    return true;
-}
-
 void writeAudioPort(FILE* f, uint32_t index, bool input, const char* symbol, const char* name,
                     const char* side) {
     std::fprintf(
@@ -100,7 +75,7 @@ void writeAudioPort(FILE* f, uint32_t index, bool input, const char* symbol, con
         side);
 }
 
-bool writePlugin(FILE* f, const char* minor, const char* micro) {
+void writePlugin(FILE* f, const char* minor, const char* micro) {
     std::fputs(kPrefixes, f);
     std::fprintf(f,
                  "<%s#in>\n    a pg:InputGroup , pg:StereoGroup ;\n    lv2:symbol \"in\" ;\n    rdfs:label "
@@ -122,22 +97,7 @@ bool writePlugin(FILE* f, const char* minor, const char* micro) {
     writeAudioPort(f, kInRight, true, "in_r", "Right In", "right");
     writeAudioPort(f, kOutLeft, false, "out_l", "Left Out", "left");
     writeAudioPort(f, kOutRight, false, "out_r", "Right Out", "right");
-    for (int i = 0; i < kNumParams; ++i) {
-        const ParamRow& row = kParamTable[i];
-        std::string unit;
-        if (!isSymbol(row.id) || !unitUri(row.unit, unit)) {
-            std::fprintf(stderr, "parameter '%s': not a port symbol, or unit '%s' has no LV2 unit\n", row.id,
-                         row.unit);
-            return false;
-        }
-        std::fprintf(f,
-                     "    [\n        a lv2:InputPort , lv2:ControlPort ;\n        lv2:index %u ;\n"
-                     "        lv2:symbol \"%s\" ;\n        lv2:name \"%s\" ;\n        lv2:default %s ;\n"
-                     "        lv2:minimum %s ;\n        lv2:maximum %s%s%s\n    ] ,\n",
-                     static_cast<unsigned>(row.lv2Port), row.id, row.name, decimal(row.defaultValue).c_str(),
-                     decimal(row.minValue).c_str(), decimal(row.maxValue).c_str(),
-                     unit.empty() ? "" : " ;\n        units:unit ", unit.c_str());
-    }
+    for (int i = 0; i < kNumParams; ++i) std::fprintf(f, "%s ,\n", controlPort(kParamTable[i]).c_str());
     // The bypass switch is an integer, 0 or 1, as lv2core gives lv2:enabled
     // (xsd:int: above 0 processing, at or below 0 bypassed), not lv2:toggled:
     // some hosts (GStreamer 1.22) start every toggled port off whatever its
@@ -149,7 +109,6 @@ bool writePlugin(FILE* f, const char* minor, const char* micro) {
                  "        lv2:minimum 0 ;\n        lv2:maximum 1 ;\n        lv2:designation lv2:enabled ;\n"
                  "        lv2:portProperty lv2:integer\n    ] .\n",
                  static_cast<unsigned>(kEnabledPort), kEnabledSymbol);
-    return true;
 }
 
 void writePresets(FILE* f) {
@@ -177,17 +136,17 @@ void writeManifest(FILE* f) {
     }
 }
 
-bool writeFile(const std::string& path, bool (*write)(FILE*, const char*, const char*), const char* minor,
+bool writeFile(const std::string& path, void (*write)(FILE*, const char*, const char*), const char* minor,
                const char* micro) {
     FILE* f = std::fopen(path.c_str(), "w");
     if (f == nullptr) {
         std::perror(path.c_str());
         return false;
     }
-    const bool written = write(f, minor, micro);
+    write(f, minor, micro);
     const bool closed = std::fclose(f) == 0;
     if (!closed) std::perror(path.c_str());
-    return written && closed;
+    return closed;
 }
 
 }  // namespace
@@ -198,13 +157,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string bundle = argv[1];
-    const bool ok =
-        writeFile(bundle + "/vornout.ttl", writePlugin, argv[2], argv[3]) &&
-        writeFile(
-            bundle + "/presets.ttl", [](FILE* f, const char*, const char*) { return writePresets(f), true; },
-            argv[2], argv[3]) &&
-        writeFile(
-            bundle + "/manifest.ttl",
-            [](FILE* f, const char*, const char*) { return writeManifest(f), true; }, argv[2], argv[3]);
+    const bool ok = writeFile(bundle + "/vornout.ttl", writePlugin, argv[2], argv[3]) &&
+                    writeFile(
+                        bundle + "/presets.ttl", [](FILE* f, const char*, const char*) { writePresets(f); },
+                        argv[2], argv[3]) &&
+                    writeFile(
+                        bundle + "/manifest.ttl", [](FILE* f, const char*, const char*) { writeManifest(f); },
+                        argv[2], argv[3]);
     return ok ? 0 : 1;
 }

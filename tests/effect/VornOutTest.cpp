@@ -1,6 +1,8 @@
 // The effect's identity, parameters and programs as the host sees them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <string>
 
 #include "effect/VornOut.h"
@@ -25,56 +27,54 @@ TEST(VornOutDefinition, IdentityAndChannels) {
     EXPECT_EQ(fx.tailSize, 0);
 }
 
-TEST(VornOutDefinition, Parameters) {
+// The constructor walks the table: every effect row, in order, as a
+// parameter; the bypass row as the formats' switch, not a parameter.
+TEST(VornOutDefinition, ParametersAreTheTablesRows) {
     VornOut fx;
-    ASSERT_EQ(fx.numParams(), 2);
-    struct Expected {
-        const char* id;
-        const char* name;
-        const char* unit;
-        float min, max, def;
-        int decimals;
-        float normalized;
-        const char* text;
-    };
-    const Expected expected[] = {{"vol", "Volume", "dB", -12, 6, 0, 1, 2.0f / 3.0f, "0.0"},
-                                 {"vorn", "Vorn", "%", 0, 100, 50, 0, 0.5f, "50"}};
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(fx.numParams(), kNumParams) << "one parameter per effect row of the table";
+    for (int i = 0; i < kNumParams; ++i) {
         const rux::ParamSpec& p = fx.params[i];
-        const Expected& e = expected[i];
-        SCOPED_TRACE(e.name);
-        EXPECT_EQ(p.kind, rux::ParamKind::Continuous);
-        EXPECT_EQ(p.id, e.id);
-        EXPECT_EQ(p.name, e.name);
-        EXPECT_EQ(p.unit, e.unit);
-        EXPECT_EQ(p.minValue, e.min);
-        EXPECT_EQ(p.maxValue, e.max);
-        EXPECT_EQ(p.defaultValue, e.def);
-        EXPECT_EQ(p.skew, 1.0f);
+        const ParamRow& row = kParamTable[i];
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(p.kind, row.kind);
+        EXPECT_EQ(p.id, row.id);
+        EXPECT_EQ(p.name, row.name);
+        EXPECT_EQ(p.unit, row.unit);
+        EXPECT_EQ(p.minValue, row.minValue);
+        EXPECT_EQ(p.maxValue, row.maxValue);
+        EXPECT_EQ(p.defaultValue, row.defaultValue);
+        EXPECT_EQ(p.skew, row.skew);
         EXPECT_FALSE(p.logarithmic);
-        EXPECT_EQ(p.decimals, e.decimals);
-        EXPECT_TRUE(p.automatable);
+        EXPECT_EQ(p.decimals, row.decimals);
+        EXPECT_EQ(p.automatable, row.automatable);
         EXPECT_TRUE(p.choices.empty());
-        EXPECT_EQ(fx.getParameterNormalized(i), e.normalized);
-        EXPECT_EQ(fx.getParameterText(i), e.text);
+        EXPECT_EQ(p.role, rux::ParamRole::Effect);
+        EXPECT_EQ(p.glideSeconds, row.glideSeconds);
+        // A fresh instance starts at the default, and shows it.
+        EXPECT_NEAR(fx.getParameterPlain(i), row.defaultValue, 1e-5f * (std::fabs(row.defaultValue) + 1.0f));
+        EXPECT_EQ(fx.getParameterText(i), p.formatValue(row.defaultValue));
     }
+    ASSERT_TRUE(fx.bypassSwitch.has_value());
+    EXPECT_EQ(fx.bypassSwitch->id, kParamTable[kBypassRow].id);
+    EXPECT_EQ(fx.bypassSwitch->role, rux::ParamRole::Bypass);
 }
 
-TEST(VornOutDefinition, Programs) {
+TEST(VornOutDefinition, ProgramsAreTheTablesRows) {
     VornOut fx;
-    const struct {
-        const char* name;
-        float vorn;
-    } expected[] = {{"Vorn", 50}, {"A Bit Vorn", 25}, {"Very Vorn", 80}, {"Max Vorn", 100}, {"No Vorn", 0}};
-    ASSERT_EQ(fx.numPrograms(), 5);
+    ASSERT_EQ(fx.numPrograms(), static_cast<int>(std::size(kProgramTable))) << "one program per row";
     EXPECT_EQ(fx.currentProgram, 0);
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(fx.programs[i].name, expected[i].name);
-        EXPECT_EQ(fx.programs[i].values, (std::vector<float>{0.0f, expected[i].vorn}));
+    for (int i = 0; i < fx.numPrograms(); ++i) {
+        const ProgramRow& row = kProgramTable[i];
+        EXPECT_EQ(fx.programs[i].name, row.name);
+        ASSERT_EQ(fx.programs[i].values.size(), static_cast<size_t>(kNumParams)) << row.name;
+        // The row names its values by id, in any order; the program keeps
+        // them in parameter order.
+        for (const ProgramValue& v : row.values)
+            EXPECT_EQ(fx.programs[i].values[paramIndex(v.id)], v.plain) << row.name << ": " << v.id;
     }
-    // Program 0 holds exactly the defaults.
-    EXPECT_EQ(fx.programs[0].values[0], fx.params[0].defaultValue);
-    EXPECT_EQ(fx.programs[0].values[1], fx.params[1].defaultValue);
+    // Program 0 holds exactly the defaults: a fresh instance is program 0.
+    for (int p = 0; p < kNumParams; ++p)
+        EXPECT_EQ(fx.programs[0].values[p], fx.params[p].defaultValue) << kParamTable[p].id;
 }
 
 }  // namespace vornout

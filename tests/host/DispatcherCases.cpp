@@ -9,9 +9,15 @@
 #include <vector>
 
 #include "BindingHarness.h"
+#include "FromTable.h"
 
 namespace bindingtest {
 namespace {
+
+using fromtable::kNumParams;
+using fromtable::kNumPrograms;
+using fromtable::kParamTable;
+using fromtable::kProgramTable;
 
 struct Answer {
     const char* what;
@@ -30,9 +36,7 @@ TEST_P(Dispatcher, AnswersOfRequestsWithoutBuffer) {
         {"effMainsChanged on", effMainsChanged, 0, 1, 0},
         {"effMainsChanged off", effMainsChanged, 0, 0, 0},
         {"effProcessEvents null", effProcessEvents, 0, 0, 1},
-        {"effCanBeAutomated 0", effCanBeAutomated, 0, 0, 1},
-        {"effCanBeAutomated 1", effCanBeAutomated, 1, 0, 1},
-        {"effCanBeAutomated 2", effCanBeAutomated, 2, 0, 0},
+        {"effCanBeAutomated past the parameters", effCanBeAutomated, kNumParams, 0, 0},
         {"effCanBeAutomated -1", effCanBeAutomated, -1, 0, 0},
         {"effGetPlugCategory", effGetPlugCategory, 0, 0, kPlugCategEffect},
         {"effGetVendorVersion", effGetVendorVersion, 0, 0, 1100},
@@ -48,11 +52,11 @@ TEST_P(Dispatcher, AnswersOfRequestsWithoutBuffer) {
         {"effGetParamDisplay null", effGetParamDisplay, 0, 0, 0},
         {"effGetParamName null", effGetParamName, 0, 0, 0},
         {"effGetChunk null", effGetChunk, 0, 0, 0},
-        {"effSetChunk null", effSetChunk, 0, 41, 0},
+        {"effSetChunk null", effSetChunk, 0, static_cast<VstIntPtr>(fromtable::chunk::kBytes), 0},
         {"effString2Parameter null", effString2Parameter, 0, 0, 0},
         {"effGetProgramNameIndexed 0 null", effGetProgramNameIndexed, 0, 0, 1},
-        {"effGetProgramNameIndexed 4 null", effGetProgramNameIndexed, 4, 0, 1},
-        {"effGetProgramNameIndexed 5 null", effGetProgramNameIndexed, 5, 0, 0},
+        {"effGetProgramNameIndexed last null", effGetProgramNameIndexed, kNumPrograms - 1, 0, 1},
+        {"effGetProgramNameIndexed past the programs null", effGetProgramNameIndexed, kNumPrograms, 0, 0},
         {"effGetProgramNameIndexed -1 null", effGetProgramNameIndexed, -1, 0, 0},
         {"effGetInputProperties null", effGetInputProperties, 0, 0, 0},
         {"effGetOutputProperties null", effGetOutputProperties, 0, 0, 0},
@@ -65,6 +69,10 @@ TEST_P(Dispatcher, AnswersOfRequestsWithoutBuffer) {
     EntryInstance plug = open();
     for (const Answer& a : answers) {
         EXPECT_EQ(plug.dispatch(a.opcode, a.index, a.value, nullptr, 44100.0f), a.expected) << a.what;
+    }
+    for (int32_t p = 0; p < kNumParams; ++p) {
+        EXPECT_EQ(plug.dispatch(effCanBeAutomated, p), kParamTable[p].automatable ? 1 : 0)
+            << "effCanBeAutomated " << kParamTable[p].id;
     }
 }
 
@@ -99,8 +107,9 @@ TEST_P(Dispatcher, UnhandledOpcodesAnswerZeroAndWriteNothing) {
                                  -100,
                                  std::numeric_limits<int32_t>::min(),
                                  std::numeric_limits<int32_t>::max()};
+    const int32_t program = fromtable::program("Very Vorn");
     EntryInstance plug = open();
-    plug.setProgram(2);
+    plug.setProgram(program);
     plug.setParameter(0, 0.25f);
     const std::vector<uint8_t> before = plug.getChunk();
     for (int32_t opcode : unhandled) {
@@ -111,7 +120,7 @@ TEST_P(Dispatcher, UnhandledOpcodesAnswerZeroAndWriteNothing) {
         EXPECT_STREQ(buffer.chars(), "Renamed") << opcode;
     }
     EXPECT_EQ(plug.getChunk(), before);
-    EXPECT_EQ(plug.program(), 2);
+    EXPECT_EQ(plug.program(), program);
     EXPECT_EQ(plug.programName(), "Very Vorn");  // effSetProgramName renames nothing
 }
 
@@ -127,45 +136,49 @@ struct TextCase {
 TEST_P(Dispatcher, TextsFitTheirLimitsExactly) {
     // Each buffer is exactly as long as the limit allows; the guard starts one
     // byte past it.
-    const TextCase cases[] = {
-        {"program name", effGetProgramName, 0, 25, "Vorn", 0},
-        {"program name 3", effGetProgramNameIndexed, 3, 25, "Max Vorn", 1},
-        {"program name 1", effGetProgramNameIndexed, 1, 25, "A Bit Vorn", 1},
-        {"label 0", effGetParamLabel, 0, 32, "dB", 0},
-        {"label 1", effGetParamLabel, 1, 32, "%", 0},
-        {"display 0", effGetParamDisplay, 0, 32, "0.0", 0},
-        {"display 1", effGetParamDisplay, 1, 32, "50", 0},
-        {"name 0", effGetParamName, 0, 32, "Volume", 0},
-        {"name 1", effGetParamName, 1, 32, "Vorn", 0},
+    std::vector<TextCase> cases = {
+        {"program name", effGetProgramName, 0, 25, kProgramTable[0].name, 0},
         {"effect name", effGetEffectName, 0, 33, "Vorn Out", 1},
         {"vendor", effGetVendorString, 0, 65, "Tamberlyn", 1},
         {"product", effGetProductString, 0, 65, "Vorn Out", 1},
     };
+    for (int32_t i = 0; i < kNumPrograms; ++i)
+        cases.push_back({"program name by index", effGetProgramNameIndexed, i, 25, kProgramTable[i].name, 1});
+    // A fresh instance shows each parameter at its default.
+    std::vector<std::string> defaults;
+    for (int32_t p = 0; p < kNumParams; ++p)
+        defaults.push_back(fromtable::text(p, kParamTable[p].defaultValue));
+    for (int32_t p = 0; p < kNumParams; ++p) {
+        cases.push_back({"label", effGetParamLabel, p, 32, kParamTable[p].unit, 0});
+        cases.push_back({"display", effGetParamDisplay, p, 32, defaults[p].c_str(), 0});
+        cases.push_back({"name", effGetParamName, p, 32, kParamTable[p].name, 0});
+    }
     EntryInstance plug = open();
     for (const TextCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << " " << c.index);
         GuardedBuffer buffer(c.bytes);
-        EXPECT_EQ(plug.dispatch(c.opcode, c.index, 0, buffer.data()), c.answer) << c.what;
-        EXPECT_EQ(buffer.text(), c.expected) << c.what;
-        EXPECT_TRUE(buffer.guardsIntact()) << c.what;
+        EXPECT_EQ(plug.dispatch(c.opcode, c.index, 0, buffer.data()), c.answer);
+        EXPECT_EQ(buffer.text(), c.expected);
+        EXPECT_TRUE(buffer.guardsIntact());
     }
 }
 
 TEST_P(Dispatcher, TextRequestsOutsideTheRangeWriteNothing) {
     const TextCase cases[] = {
-        {"label -1", effGetParamLabel, -1, 32, "", 0},
-        {"label 2", effGetParamLabel, 2, 32, "", 0},
-        {"display -1", effGetParamDisplay, -1, 32, "", 0},
-        {"display 2", effGetParamDisplay, 2, 32, "", 0},
-        {"name -1", effGetParamName, -1, 32, "", 0},
-        {"name 2", effGetParamName, 2, 32, "", 0},
-        {"program name 5", effGetProgramNameIndexed, 5, 25, "", 0},
-        {"program name -1", effGetProgramNameIndexed, -1, 25, "", 0},
+        {"label", effGetParamLabel, -1, 32, "", 0},
+        {"label", effGetParamLabel, kNumParams, 32, "", 0},
+        {"display", effGetParamDisplay, -1, 32, "", 0},
+        {"display", effGetParamDisplay, kNumParams, 32, "", 0},
+        {"name", effGetParamName, -1, 32, "", 0},
+        {"name", effGetParamName, kNumParams, 32, "", 0},
+        {"program name", effGetProgramNameIndexed, kNumPrograms, 25, "", 0},
+        {"program name", effGetProgramNameIndexed, -1, 25, "", 0},
     };
     EntryInstance plug = open();
     for (const TextCase& c : cases) {
         GuardedBuffer buffer(c.bytes);
-        EXPECT_EQ(plug.dispatch(c.opcode, c.index, 0, buffer.data()), c.answer) << c.what;
-        EXPECT_TRUE(buffer.untouched()) << c.what;
+        EXPECT_EQ(plug.dispatch(c.opcode, c.index, 0, buffer.data()), c.answer) << c.what << " " << c.index;
+        EXPECT_TRUE(buffer.untouched()) << c.what << " " << c.index;
     }
 }
 
@@ -175,14 +188,28 @@ TEST_P(Dispatcher, DisplayTextsFollowTheValues) {
         float normalized;
         const char* display;
     };
-    const Case cases[] = {
-        {0, 0.0f, "-12.0"}, {0, 1.0f, "6.0"}, {0, 0.5f, "-3.0"}, {0, 8.5f / 18.0f, "-3.5"},
-        {1, 0.0f, "0"},     {1, 1.0f, "100"}, {1, 0.37f, "37"},
+    const int32_t vol = fromtable::param("vol");
+    const int32_t vorn = fromtable::param("vorn");
+    // Volume's decimal and how its text rounds, beside each parameter's ends.
+    std::vector<Case> cases = {
+        {vol, fromtable::normalized(vol, -3.0f), "-3.0"},
+        {vol, fromtable::normalized(vol, -3.5f), "-3.5"},
+        {vorn, fromtable::normalized(vorn, 37.0f), "37"},
     };
+    std::vector<std::string> ends;
+    for (int32_t p = 0; p < kNumParams; ++p) {
+        ends.push_back(fromtable::text(p, kParamTable[p].minValue));
+        ends.push_back(fromtable::text(p, kParamTable[p].maxValue));
+    }
+    for (int32_t p = 0; p < kNumParams; ++p) {
+        cases.push_back({p, 0.0f, ends[2 * p].c_str()});
+        cases.push_back({p, 1.0f, ends[2 * p + 1].c_str()});
+    }
     EntryInstance plug = open();
     for (const Case& c : cases) {
         plug.setParameter(c.index, c.normalized);
-        EXPECT_EQ(plug.parameterDisplay(c.index), c.display) << c.index << " at " << c.normalized;
+        EXPECT_EQ(plug.parameterDisplay(c.index), c.display)
+            << kParamTable[c.index].id << " at " << c.normalized;
     }
 }
 
@@ -257,19 +284,26 @@ TEST_P(Dispatcher, PinProperties) {
 
 TEST_P(Dispatcher, ParameterProperties) {
     EntryInstance plug = open();
-    const char* names[] = {"Volume", "Vorn"};
-    for (int32_t index : {0, 1}) {
+    for (int32_t index = 0; index < kNumParams; ++index) {
+        const vornout::ParamRow& row = kParamTable[index];
+        SCOPED_TRACE(row.id);
         GuardedBuffer buffer(sizeof(VstParameterProperties));
         EXPECT_EQ(plug.dispatch(effGetParameterProperties, index, 0, buffer.data()), 1);
         EXPECT_TRUE(buffer.guardsIntact());
+        VstParameterProperties got;
+        std::memcpy(&got, buffer.data(), sizeof got);
+        EXPECT_STREQ(got.label, row.name);
+        EXPECT_STREQ(got.shortLabel, row.name);
+        // A continuous parameter: no flags, no steps, no category; the rest
+        // zero. (What the other kinds show is in DispatcherTest.cpp.)
+        if (row.kind != rux::ParamKind::Continuous) continue;
         VstParameterProperties expected;
         std::memset(&expected, 0, sizeof expected);
-        std::strcpy(expected.label, names[index]);
-        std::strcpy(expected.shortLabel, names[index]);
-        // Continuous parameters: no flags, no steps, no category; the rest zero.
-        EXPECT_EQ(std::memcmp(buffer.data(), &expected, sizeof expected), 0) << names[index];
+        std::strcpy(expected.label, row.name);
+        std::strcpy(expected.shortLabel, row.name);
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof expected), 0) << "flags " << got.flags;
     }
-    for (int32_t index : {-1, 2}) {
+    for (int32_t index : {-1, kNumParams}) {
         GuardedBuffer buffer(sizeof(VstParameterProperties));
         EXPECT_EQ(plug.dispatch(effGetParameterProperties, index, 0, buffer.data()), 0) << index;
         EXPECT_TRUE(buffer.untouched()) << index;
@@ -281,28 +315,33 @@ TEST_P(Dispatcher, TextEntry) {
         int32_t index;
         const char* text;
         bool taken;
-        float normalized;  // afterwards; the start value when not taken
+        float normalized;  // afterwards; the default when not taken
     };
-    const float volumeStart = 2.0f / 3.0f;
+    const int32_t vol = fromtable::param("vol");
+    const int32_t vorn = fromtable::param("vorn");
+    const auto dB = [&](float plain) { return fromtable::normalized(vol, plain); };
+    const auto pc = [&](float plain) { return fromtable::normalized(vorn, plain); };
+    const float volDefault = fromtable::defaultNormalized(vol);
+    const float vornDefault = fromtable::defaultNormalized(vorn);
     const Case cases[] = {
-        {0, "-3.5 dB", true, 8.5f / 18.0f},  // units after the number are ignored
-        {0, "  -3.5", true, 8.5f / 18.0f},
-        {0, " 2 ", true, 14.0f / 18.0f},  // leading and trailing spaces
-        {0, "100", true, 1.0f},           // clamped to +6 dB
-        {0, "-100", true, 0.0f},          // clamped to -12 dB
-        {0, "6", true, 1.0f},
-        {0, "abc", false, volumeStart},
-        {0, "", false, volumeStart},
-        {0, " ", false, volumeStart},
-        {0, "dB -3", false, volumeStart},
-        {0, "nan", false, volumeStart},  // reads as a number but stores nothing
-        {0, "-nan dB", false, volumeStart},
-        {1, "25", true, 0.25f},
-        {1, "37 %", true, 0.37f},
-        {1, "1e3", true, 1.0f},
-        {1, "-5", true, 0.0f},
-        {1, "Max", false, 0.5f},
-        {1, "NAN", false, 0.5f},
+        {vol, "-3.5 dB", true, dB(-3.5f)},  // units after the number are ignored
+        {vol, "  -3.5", true, dB(-3.5f)},
+        {vol, " 2 ", true, dB(2.0f)},  // leading and trailing spaces
+        {vol, "100", true, 1.0f},      // clamped to the maximum
+        {vol, "-100", true, 0.0f},     // clamped to the minimum
+        {vol, "6", true, dB(6.0f)},
+        {vol, "abc", false, volDefault},
+        {vol, "", false, volDefault},
+        {vol, " ", false, volDefault},
+        {vol, "dB -3", false, volDefault},
+        {vol, "nan", false, volDefault},  // reads as a number but stores nothing
+        {vol, "-nan dB", false, volDefault},
+        {vorn, "25", true, pc(25.0f)},
+        {vorn, "37 %", true, pc(37.0f)},
+        {vorn, "1e3", true, 1.0f},
+        {vorn, "-5", true, 0.0f},
+        {vorn, "Max", false, vornDefault},
+        {vorn, "NAN", false, vornDefault},
     };
     for (const Case& c : cases) {
         EntryInstance plug = open();
@@ -311,35 +350,40 @@ TEST_P(Dispatcher, TextEntry) {
     }
 
     EntryInstance plug = open();
-    for (int32_t index : {-1, 2}) EXPECT_FALSE(plug.setParameterText(index, "1")) << index;
-    EXPECT_EQ(plug.getParameter(1), 0.5f);
+    for (int32_t index : {-1, kNumParams}) EXPECT_FALSE(plug.setParameterText(index, "1")) << index;
+    for (int32_t p = 0; p < kNumParams; ++p)
+        EXPECT_EQ(plug.getParameter(p), fromtable::defaultNormalized(p)) << kParamTable[p].id;
 }
 
 TEST_P(Dispatcher, Programs) {
-    const char* names[] = {"Vorn", "A Bit Vorn", "Very Vorn", "Max Vorn", "No Vorn"};
-    const float vorn[] = {0.5f, 0.25f, 0.8f, 1.0f, 0.0f};
     EntryInstance plug = open();
     EXPECT_EQ(plug.program(), 0);
-    EXPECT_EQ(plug.programName(), "Vorn");
-    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(plug.programName(i), names[i]);
+    EXPECT_EQ(plug.programName(), kProgramTable[0].name);
+    for (int32_t i = 0; i < kNumPrograms; ++i) EXPECT_EQ(plug.programName(i), kProgramTable[i].name);
 
-    for (int32_t i : {3, 4, 1, 2, 0}) {
+    // Each program, last first, from a moved parameter.
+    for (int32_t i = kNumPrograms - 1; i >= 0; --i) {
+        const char* name = kProgramTable[i].name;
         plug.setParameter(0, 0.1f);
         plug.setProgram(i);
         EXPECT_EQ(plug.program(), i);
-        EXPECT_EQ(plug.programName(), names[i]);
-        EXPECT_FLOAT_EQ(plug.getParameter(0), 2.0f / 3.0f) << names[i];
-        EXPECT_FLOAT_EQ(plug.getParameter(1), vorn[i]) << names[i];
-        EXPECT_EQ(plug.parameterDisplay(0), "0.0");
+        EXPECT_EQ(plug.programName(), name);
+        for (int32_t p = 0; p < kNumParams; ++p) {
+            EXPECT_FLOAT_EQ(plug.getParameter(p), fromtable::normalized(p, fromtable::programValue(i, p)))
+                << name << ": " << kParamTable[p].id;
+            EXPECT_EQ(plug.parameterDisplay(p), fromtable::text(p, fromtable::programValue(i, p)))
+                << name << ": " << kParamTable[p].id;
+        }
     }
 
     // An index outside the list selects nothing.
-    plug.setProgram(3);
-    plug.setParameter(1, 0.3f);
-    for (int32_t i : {5, -1, 1000}) {
+    const int32_t vorn = fromtable::param("vorn");
+    plug.setProgram(fromtable::program("Max Vorn"));
+    plug.setParameter(vorn, 0.3f);
+    for (int32_t i : {kNumPrograms, -1, 1000}) {
         plug.setProgram(i);
-        EXPECT_EQ(plug.program(), 3) << i;
-        EXPECT_EQ(plug.getParameter(1), 0.3f) << i;
+        EXPECT_EQ(plug.program(), fromtable::program("Max Vorn")) << i;
+        EXPECT_EQ(plug.getParameter(vorn), 0.3f) << i;
     }
 }
 

@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "BindingHarness.h"
+#include "FromTable.h"
 
+using fromtable::kNumParams;
+using fromtable::kNumPrograms;
+using fromtable::kParamTable;
 using vsthost::HostCallbackLog;
 
 namespace bindingtest {
@@ -34,8 +38,8 @@ TEST_P(HostRecord, FieldsAsAHostReadsThem) {
     EXPECT_EQ(e->process, nullptr);
     EXPECT_NE(e->setParameter, nullptr);
     EXPECT_NE(e->getParameter, nullptr);
-    EXPECT_EQ(e->numPrograms, 5);
-    EXPECT_EQ(e->numParams, 2);
+    EXPECT_EQ(e->numPrograms, kNumPrograms) << "the programs of the table";
+    EXPECT_EQ(e->numParams, kNumParams) << "the effect's parameters of the table";
     EXPECT_EQ(e->numInputs, 2);
     EXPECT_EQ(e->numOutputs, 2);
     EXPECT_EQ(e->flags, effFlagsCanReplacing | effFlagsProgramChunks);
@@ -77,8 +81,8 @@ TEST_P(HostRecord, NullHostCallbackStillGivesAWorkingInstance) {
     AEffect* e = entry()(nullptr);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->magic, kEffectMagic);
-    EXPECT_EQ(e->numParams, 2);
-    EXPECT_EQ(e->numPrograms, 5);
+    EXPECT_EQ(e->numParams, kNumParams) << "the effect's parameters of the table";
+    EXPECT_EQ(e->numPrograms, kNumPrograms) << "the programs of the table";
     EXPECT_EQ(e->uniqueID, 0x5471377A);
     Stereo in = testSignal(256), out(256);
     e->processReplacing(e, in.channels(), out.channels(), 256);
@@ -93,8 +97,8 @@ TEST_P(HostRecord, NullHostCallbackStillGivesAWorkingInstance) {
 
 TEST_P(ParameterRoutines, ClampStoreAndReadBackExactly) {
     EntryInstance instance = open();
-    EXPECT_FLOAT_EQ(instance.getParameter(0), 2.0f / 3.0f);
-    EXPECT_EQ(instance.getParameter(1), 0.5f);
+    for (int32_t index = 0; index < kNumParams; ++index)
+        EXPECT_EQ(instance.getParameter(index), fromtable::defaultNormalized(index)) << kParamTable[index].id;
 
     struct Case {
         float set;
@@ -102,35 +106,39 @@ TEST_P(ParameterRoutines, ClampStoreAndReadBackExactly) {
     };
     for (const Case c : {Case{1.7f, 1.0f}, Case{-0.3f, 0.0f}, Case{0.1234567f, 0.1234567f}, Case{1.0f, 1.0f},
                          Case{0.0f, 0.0f}}) {
-        for (int32_t index : {0, 1}) {
+        for (int32_t index = 0; index < kNumParams; ++index) {
             instance.setParameter(index, c.set);
-            EXPECT_EQ(instance.getParameter(index), c.stored) << "index " << index << " set " << c.set;
+            EXPECT_EQ(instance.getParameter(index), c.stored) << kParamTable[index].id << " set " << c.set;
         }
     }
 }
 
 TEST_P(ParameterRoutines, OutOfRangeIndexAndNaNChangeNothing) {
+    // A value of its own for each parameter.
+    const auto value = [](int32_t index) { return 0.25f + 0.5f * static_cast<float>(index) / kNumParams; };
     EntryInstance instance = open();
-    instance.setParameter(0, 0.25f);
-    instance.setParameter(1, 0.75f);
-    for (int32_t index : {-1, 2, 1000, std::numeric_limits<int32_t>::min()}) {
+    for (int32_t index = 0; index < kNumParams; ++index) instance.setParameter(index, value(index));
+    for (int32_t index : {-1, kNumParams, 1000, std::numeric_limits<int32_t>::min()}) {
         instance.setParameter(index, 0.9f);
         EXPECT_EQ(instance.getParameter(index), 0.0f) << index;
     }
     // A NaN from a host must not reach the audio through a parameter cell.
-    instance.setParameter(1, std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ(instance.getParameter(0), 0.25f);
-    EXPECT_EQ(instance.getParameter(1), 0.75f);
+    for (int32_t index = 0; index < kNumParams; ++index)
+        instance.setParameter(index, std::numeric_limits<float>::quiet_NaN());
+    for (int32_t index = 0; index < kNumParams; ++index)
+        EXPECT_EQ(instance.getParameter(index), value(index)) << kParamTable[index].id;
 }
 
 TEST_P(ParameterRoutines, InstancesAreIndependent) {
+    const int32_t vorn = fromtable::param("vorn");
+    const int32_t maxVorn = fromtable::program("Max Vorn");
     EntryInstance a = open();
     EntryInstance b = open();
-    a.setParameter(1, 0.9f);
-    b.setParameter(1, 0.1f);
-    a.setProgram(3);
-    EXPECT_EQ(a.getParameter(1), 1.0f);
-    EXPECT_EQ(b.getParameter(1), 0.1f);
+    a.setParameter(vorn, 0.9f);
+    b.setParameter(vorn, 0.1f);
+    a.setProgram(maxVorn);
+    EXPECT_EQ(a.getParameter(vorn), fromtable::normalized(vorn, fromtable::programValue(maxVorn, vorn)));
+    EXPECT_EQ(b.getParameter(vorn), 0.1f);
     EXPECT_EQ(b.program(), 0);
 }
 
@@ -151,7 +159,7 @@ TEST_P(HostRecord, NullObjectIsAnsweredWithZeroEverywhere) {
     Stereo in(64, 1.0f), out(64, 7.0f);
     copy.processReplacing(&copy, in.channels(), out.channels(), 64);
     EXPECT_EQ(out.left, std::vector<float>(64, 7.0f));
-    EXPECT_FLOAT_EQ(instance.getParameter(0), 2.0f / 3.0f);
+    EXPECT_EQ(instance.getParameter(0), fromtable::defaultNormalized(0)) << "the instance's own record";
 }
 
 TEST_P(HostRecord, CloseAnswersZeroAndManyInstancesComeAndGo) {

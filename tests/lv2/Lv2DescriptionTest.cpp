@@ -97,7 +97,7 @@ TEST_F(Lv2DescriptionTest, ControlPortsFollowTheParameterTable) {
     const uint32_t numPorts = lilv_plugin_get_num_ports(plugin());
     std::vector<float> minimum(numPorts), maximum(numPorts), fallback(numPorts);
     lilv_plugin_get_port_ranges_float(plugin(), minimum.data(), maximum.data(), fallback.data());
-    const std::map<std::string, std::string> units = {{"%", LV2_UNITS__pc}, {"dB", LV2_UNITS__db}};
+    const std::map<std::string, std::string> units = {{"%", LV2_UNITS__pc}, {"dB", LV2_UNITS__db}, {"", ""}};
     for (int i = 0; i < vornout::kNumParams; ++i) {
         const vornout::ParamRow& row = vornout::kParamTable[i];
         const uint32_t index = portIndex(row.id);
@@ -108,6 +108,10 @@ TEST_F(Lv2DescriptionTest, ControlPortsFollowTheParameterTable) {
         EXPECT_EQ(maximum[index], row.maxValue) << row.id;
         EXPECT_EQ(fallback[index], row.defaultValue) << row.id;
         EXPECT_EQ(portValue(index, LV2_UNITS__unit), units.at(row.unit)) << row.id;
+        EXPECT_EQ(lilv_port_has_property(plugin(), port(index), uri(LV2_CORE__integer)),
+                  row.kind != rux::ParamKind::Continuous)
+            << row.id << ": lv2:integer for an Integer or Toggle parameter alone";
+        EXPECT_FALSE(lilv_port_has_property(plugin(), port(index), uri(LV2_CORE__toggled))) << row.id;
     }
 
     const uint32_t enabled = portIndex("enabled");

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "FromTable.h"
 #include "effect/VornOut.h"
 #include "host/HostRecord.h"
 
@@ -30,7 +31,7 @@ constexpr int kCallsPerBlock = 4;
 constexpr int kSlack = 4;
 constexpr int kControlThreads = 4;
 constexpr int32_t kFrames = 512;
-constexpr int kNumParams = 2;
+using vornout::kNumParams;
 
 // Program changes and successful restores, counted on either side of the
 // request: `started` before the call, `finished` after it returns.
@@ -131,8 +132,8 @@ TEST(Concurrency, BlocksRunWhileOtherThreadsMoveSaveRestoreAndRead) {
     {
         AEffect* source = rux::vst2::createHostRecord(std::make_unique<vornout::VornOut>(), nullptr);
         for (size_t i = 0; i < std::size(kWritten); ++i) {
-            source->setParameter(source, 0, kWritten[i]);
-            source->setParameter(source, 1, kWritten[std::size(kWritten) - 1 - i]);
+            for (int p = 0; p < kNumParams; ++p)
+                source->setParameter(source, p, kWritten[(i + 3 * p) % std::size(kWritten)]);
             void* data = nullptr;
             const VstIntPtr size = dispatch(source, effGetChunk, 0, 0, &data);
             chunks.emplace_back(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
@@ -239,7 +240,8 @@ TEST(Concurrency, BlocksRunWhileOtherThreadsMoveSaveRestoreAndRead) {
     std::thread programs([&] {
         for (int i = 0; i < kControlIterations; ++i) {
             pace(1, i);
-            const int32_t program = i % 7 - 1;  // -1 and 5 are refused and request nothing
+            // -1 and the index past the last are refused and request nothing.
+            const int32_t program = i % (fx.numPrograms() + 2) - 1;
             const bool valid = program >= 0 && program < fx.numPrograms();
             if (valid) requests.started.fetch_add(1, std::memory_order_acq_rel);
             if (dispatch(effect, effSetProgram, 0, program) != 0) failures.add("effSetProgram answered");
@@ -255,17 +257,19 @@ TEST(Concurrency, BlocksRunWhileOtherThreadsMoveSaveRestoreAndRead) {
             void* data = nullptr;
             const VstIntPtr size = dispatch(effect, effGetChunk, i % 2, 0, &data);
             const auto* bytes = static_cast<const uint8_t*>(data);
-            if (size != 41 || std::memcmp(bytes, "RUXP", 4) != 0) {
-                failures.add("chunk of " + std::to_string(size) + " bytes");
+            if (size != static_cast<VstIntPtr>(fromtable::chunk::kBytes) ||
+                std::memcmp(bytes, "RUXP", 4) != 0) {
+                failures.add("chunk of " + std::to_string(size) + " bytes, not the table's " +
+                             std::to_string(fromtable::chunk::kBytes));
                 continue;
             }
-            // Entries "vol" and "vorn": plain and normalised from one read of the cell.
-            const size_t normalisedAt[] = {12 + 1 + 3 + 4, 12 + 12 + 1 + 4 + 4};
+            // Each entry's plain and normalised value from one read of the cell.
             for (int p = 0; p < kNumParams; ++p) {
-                const float normalised = floatAt(bytes + normalisedAt[p]);
-                const float plain = floatAt(bytes + normalisedAt[p] - 4);
+                const float plain = floatAt(bytes + fromtable::chunk::plainAt(p));
+                const float normalised = floatAt(bytes + fromtable::chunk::plainAt(p) + 4);
                 if (allowed.values[p].count(normalised) == 0 || plain != fx.params[p].toPlain(normalised)) {
-                    failures.add("chunk holds " + std::to_string(plain) + " / " + std::to_string(normalised));
+                    failures.add(std::string("chunk holds ") + vornout::kParamTable[p].id + " " +
+                                 std::to_string(plain) + " / " + std::to_string(normalised));
                 }
             }
             if (i % 5 == 4) {

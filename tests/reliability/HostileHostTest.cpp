@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "FromTable.h"
 #include "PluginHarness.h"
 
 using plugintest::open;
@@ -24,7 +25,10 @@ using vsthost::Instance;
 namespace {
 
 constexpr int32_t kBlock = 256;
-constexpr int32_t kMaxVorn = 3;  // the program that drives the chain hardest
+// The program that drives the chain hardest.
+int32_t maxVorn() {
+    return fromtable::program("Max Vorn");
+}
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
@@ -57,7 +61,7 @@ float peak(const Stereo& s) {
 // A fresh "Max Vorn" instance at 44.1 kHz, switched on.
 Instance freshMaxVorn() {
     Instance instance = open();
-    instance.setProgram(kMaxVorn);
+    instance.setProgram(maxVorn());
     instance.setSampleRate(44100.0f);
     instance.resume();
     return instance;
@@ -76,7 +80,7 @@ TEST(HostileHost, BadSampleRatesAreSurvivedAndAGoodOneRestoresTheSound) {
             SCOPED_TRACE("rate " + std::to_string(rate) +
                          (switchOnAgain ? ", switched on again" : ", next block"));
             Instance instance = open();
-            instance.setProgram(kMaxVorn);
+            instance.setProgram(maxVorn());
             instance.setSampleRate(rate);
             instance.resume();
             EXPECT_TRUE(allFinite(render(instance, signal)));
@@ -99,7 +103,7 @@ TEST(HostileHost, AnnouncedBlockSizeChangesNothing) {
             SCOPED_TRACE("block size " + std::to_string(announced) +
                          (switchOn ? ", switched on" : ", lazily"));
             Instance instance = open();
-            instance.setProgram(kMaxVorn);
+            instance.setProgram(maxVorn());
             instance.setBlockSize(announced);
             if (switchOn) instance.resume();
             // Blocks of 100000 frames, more than any announced size but one.
@@ -138,7 +142,7 @@ TEST(HostileHost, NonFiniteAndHugeSamplesGiveFiniteOutputUntilReset) {
         hostile.right[hostile.frames() - 1] = x;
         EXPECT_TRUE(allFinite(render(instance, hostile)));
         // A program change resets the chain: from then on it is a fresh instance.
-        instance.setProgram(kMaxVorn);
+        instance.setProgram(maxVorn());
         const Stereo after = render(instance, signal);
         EXPECT_EQ(after.left, reference.left);
         EXPECT_EQ(after.right, reference.right);
@@ -163,7 +167,9 @@ TEST(HostileHost, TenThousandInstancesComeAndGoWithoutLeaking) {
             if (firstSound.empty()) firstSound = sound;
             ASSERT_EQ(sound, firstSound) << "instance " << i;
             void* chunk = nullptr;
-            ASSERT_EQ(effect->dispatcher(effect, effGetChunk, 0, 0, &chunk, 0.0f), 41);
+            ASSERT_EQ(effect->dispatcher(effect, effGetChunk, 0, 0, &chunk, 0.0f),
+                      static_cast<VstIntPtr>(fromtable::chunk::kBytes))
+                << "instance " << i << ": not the chunk of every parameter of the table";
             ASSERT_NE(chunk, nullptr);
         }
         ASSERT_EQ(effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f), 0);
@@ -188,7 +194,7 @@ TEST(HostileHost, InstancesOnSeveralThreadsAtOnce) {
     std::vector<Stereo> alone;
     for (int t = 0; t < kThreads; ++t) {
         Instance instance = open();
-        instance.setProgram(t);
+        instance.setProgram(t % fromtable::kNumPrograms);
         alone.push_back(render(instance, signal));
     }
     std::vector<Stereo> together(kThreads, Stereo(0));
@@ -196,10 +202,10 @@ TEST(HostileHost, InstancesOnSeveralThreadsAtOnce) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             Instance instance = open();
-            instance.setProgram(t);
+            instance.setProgram(t % fromtable::kNumPrograms);
             Stereo out(0);
             for (int round = 0; round < 8; ++round) out = render(instance, signal);
-            instance.setProgram(t);
+            instance.setProgram(t % fromtable::kNumPrograms);
             together[t] = render(instance, signal);
         });
     }

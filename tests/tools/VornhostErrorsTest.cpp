@@ -3,8 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "VornhostFixture.h"
+#include "effect/Definition.h"
 
 namespace {
+
+// "Volume, Vorn": the names as vornhost lists them, from the table.
+template <class Rows, class Name>
+std::string listed(const Rows& rows, int count, Name name) {
+    std::string list;
+    for (int i = 0; i < count; ++i) list += (i == 0 ? "" : ", ") + std::string(name(rows[i]));
+    return list;
+}
 
 struct ErrorCase {
     std::vector<std::string> args;
@@ -20,7 +29,8 @@ protected:
             for (const std::string& arg : c.args) line += arg + " ";
             const CommandResult result = run(c.args);
             EXPECT_EQ(result.code, c.code) << line << "\n" << result.err;
-            EXPECT_NE(result.err.find(c.fragment), std::string::npos) << line << "\n" << result.err;
+            EXPECT_NE(result.err.find(c.fragment), std::string::npos)
+                << line << "\nwrote: " << result.err << "expected it to hold: " << c.fragment;
             EXPECT_EQ(result.out, "") << line;
             EXPECT_FALSE(exists(output)) << line;
             EXPECT_FALSE(exists(output + ".vornhost-partial")) << line;
@@ -187,21 +197,29 @@ TEST_F(VornhostErrors, RequestsThePluginCannotServeExitWithFive) {
         writeText("mverb.state", "vornhost state 1\nunique-id 1\nname MVerb\n\nchunk");
     const std::string out = path("out.wav");
     const std::string plugin = VORNOUT_PLUGIN;
+    const std::string params = listed(vornout::kParamTable, vornout::kNumParams,
+                                      [](const vornout::ParamRow& row) { return row.name; });
+    const int numPrograms = static_cast<int>(std::size(vornout::kProgramTable));
+    const std::string programs =
+        listed(vornout::kProgramTable, numPrograms, [](const vornout::ProgramRow& row) { return row.name; });
+    const std::string pastParams = std::to_string(vornout::kNumParams);
+    const std::string pastPrograms = std::to_string(numPrograms);
     expectFailures(
         {
             {{"render", plugin, in, out, "--param", "Wobble=3"},
              5,
-             "'Vorn Out' has no parameter called 'Wobble'; it has Volume, Vorn"},
-            {{"render", plugin, in, out, "--param", "7=3"},
+             "'Vorn Out' has no parameter called 'Wobble'; it has " + params},
+            {{"render", plugin, in, out, "--param", pastParams + "=3"},
              5,
-             "has no parameter 7; its parameters are numbered 0 to 1"},
+             "has no parameter " + pastParams + "; its parameters are numbered 0 to " +
+                 std::to_string(vornout::kNumParams - 1)},
             {{"render", plugin, in, out, "--param", "Vorn=abc"},
              5,
              "'Vorn Out' rejected the value 'abc' for parameter 'Vorn'"},
             {{"render", plugin, in, out, "--program", "Loud"},
              5,
-             "has no program called 'Loud'; it has Vorn, A Bit Vorn, Very Vorn, Max Vorn, No Vorn"},
-            {{"render", plugin, in, out, "--program", "5"}, 5, "has no program 5"},
+             "has no program called 'Loud'; it has " + programs},
+            {{"render", plugin, in, out, "--program", pastPrograms}, 5, "has no program " + pastPrograms},
             {{"render", plugin, three, out}, 5, "has 3 channels, but 'Vorn Out' takes 2 (or a mono file)"},
             {{"render", plugin, in, out, "--state-in", garbage},
              5,
@@ -242,7 +260,8 @@ TEST_F(VornhostErrors, DemoAndAnalyzeCheckEverythingBeforeCreatingAnything) {
     for (const ErrorCase& c : cases) {
         const CommandResult result = run(c.args);
         EXPECT_EQ(result.code, c.code) << c.fragment << "\n" << result.err;
-        EXPECT_NE(result.err.find(c.fragment), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(c.fragment), std::string::npos)
+            << "wrote: " << result.err << "expected it to hold: " << c.fragment;
         EXPECT_FALSE(exists(dir)) << c.fragment;
     }
 }

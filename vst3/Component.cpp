@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <new>
-#include <vector>
 
 #include "interfaces/Vst3Text.h"
 #include "vst3/ChangePoints.h"
@@ -97,24 +95,13 @@ v3::TResult setActive(void* face, v3::TBool state) {
 v3::TResult setState(void* face, v3::IBStream* stream) {
     Component* c = self<v3::IComponent>(face);
     if (c == nullptr || stream == nullptr) return v3::kInvalidArgument;
-    try {
-        std::vector<uint8_t> bytes;
-        if (!readAll(stream, bytes)) return v3::kResultFalse;
-        return c->plugin_->setChunk(bytes.data(), static_cast<intptr_t>(bytes.size())) ? v3::kResultOk
-                                                                                       : v3::kResultFalse;
-    } catch (...) {
-        return v3::kInternalError;
-    }
+    return restoreState(stream, *c->plugin_);
 }
 
 v3::TResult getState(void* face, v3::IBStream* stream) {
     Component* c = self<v3::IComponent>(face);
     if (c == nullptr || stream == nullptr) return v3::kInvalidArgument;
-    try {
-        return writeAll(stream, c->plugin_->getChunk()) ? v3::kResultOk : v3::kResultFalse;
-    } catch (...) {
-        return v3::kInternalError;
-    }
+    return saveState(stream, *c->plugin_);
 }
 
 constexpr v3::IComponentVtbl kComponentVtbl = {
@@ -199,14 +186,15 @@ void runAudio(Component& c, const Channels& in, const Channels& out, uint32_t fi
 // Tells the host a value the processor set itself, at the frame it took
 // effect, as a change it made: the host passes it on to its controller and
 // its automation. (Calling the host from here is what it must never see.)
-void report(Component& c, v3::IParameterChanges* changes, int index, int32_t offset) {
+void report(Component& c, v3::IParameterChanges* changes, int index, uint32_t frame) {
     if (changes == nullptr || changes->vtbl == nullptr) return;
     const v3::ParamID id = c.ids_.idOf(index);
     int32_t queueIndex = 0;
     v3::IParamValueQueue* queue = changes->vtbl->addParameterData(changes, &id, &queueIndex);
     if (queue == nullptr || queue->vtbl == nullptr) return;
     int32_t pointIndex = 0;
-    queue->vtbl->addPoint(queue, offset, c.plugin_->getParameterNormalized(index), &pointIndex);
+    queue->vtbl->addPoint(queue, static_cast<int32_t>(frame), c.plugin_->getParameterNormalized(index),
+                          &pointIndex);
 }
 
 // A program's values are reported where it takes effect. A value the host
@@ -214,29 +202,26 @@ void report(Component& c, v3::IParameterChanges* changes, int index, int32_t off
 // the last value reported is then the one played, for hosts that take the
 // reported values for their own (Ardour does, and would otherwise show and
 // save the program's).
-void applyChange(Component& c, const ChangePoint& point, int32_t offset, v3::ProcessData& data,
+void applyChange(Component& c, const ChangePoint& point, uint32_t frame, v3::ProcessData& data,
                  bool& programInBlock) {
     if (std::isnan(point.value)) return;
     const ParamTarget target = c.ids_.targetOf(point.id);
     switch (target.kind) {
         case ParamTarget::kParam:
             c.plugin_->setParameterNormalized(target.index, static_cast<float>(point.value));
-            if (programInBlock) report(c, data.outputParameterChanges, target.index, offset);
+            if (programInBlock) report(c, data.outputParameterChanges, target.index, frame);
             break;
         case ParamTarget::kBypass:
-            c.bypassed_ = point.value >= 0.5;
+            c.bypassed_ = bypassOn(point.value);
             c.bypass_.setEnabled(!c.bypassed_);
             break;
-        case ParamTarget::kProgram: {
-            const int32_t last = c.plugin_->numPrograms() - 1;
-            if (last < 0) break;
-            c.plugin_->setProgram(
-                static_cast<int32_t>(std::lround(std::clamp(point.value, 0.0, 1.0) * last)));
+        case ParamTarget::kProgram:
+            if (c.plugin_->numPrograms() == 0) break;
+            c.plugin_->setProgram(programAt(c.plugin_->numPrograms(), point.value));
             for (int index = 0; index < c.plugin_->numParams(); ++index)
-                report(c, data.outputParameterChanges, index, offset);
+                report(c, data.outputParameterChanges, index, frame);
             programInBlock = true;
             break;
-        }
         case ParamTarget::kNone:
             break;
     }
@@ -274,7 +259,7 @@ v3::TResult process(void* face, v3::ProcessData* data) {
             const uint32_t at = std::clamp(static_cast<uint32_t>(point.offset), done, frames);
             runAudio(*c, in, out, done, at - done);
             done = at;
-            applyChange(*c, point, static_cast<int32_t>(at), *data, programInBlock);
+            applyChange(*c, point, at, *data, programInBlock);
         }
         runAudio(*c, in, out, done, frames - done);
     } catch (...) {
@@ -311,39 +296,20 @@ constexpr v3::IProcessContextRequirementsVtbl kRequirementsVtbl = {
 
 }  // namespace
 
-Component* Component::create(std::unique_ptr<rux::Plugin> plugin) {
-    if (plugin == nullptr || plugin->numInputs != kChannels || plugin->numOutputs != kChannels ||
-        !plugin->bypassSwitch)
-        return nullptr;
-    auto* c = new (std::nothrow) Component;
-    if (c == nullptr) return nullptr;
-    c->component_.iface.vtbl = &kComponentVtbl;
-    c->processor_.iface.vtbl = &kProcessorVtbl;
-    c->requirements_.iface.vtbl = &kRequirementsVtbl;
-    c->bypass_.prepare(*plugin->bypassSwitch, plugin->sampleRate);
-    c->plugin_ = std::move(plugin);
-    try {
-        if (c->ids_.assign(*c->plugin_)) return c;
-    } catch (...) {
-    }
-    delete c;
+bool Component::setUp() {
+    if (plugin_->numInputs != kChannels || plugin_->numOutputs != kChannels) return false;
+    component_.iface.vtbl = &kComponentVtbl;
+    processor_.iface.vtbl = &kProcessorVtbl;
+    requirements_.iface.vtbl = &kRequirementsVtbl;
+    bypass_.prepare(*plugin_->bypassSwitch, plugin_->sampleRate);
+    return true;
+}
+
+void* Component::faceFor(const uint8_t* iid) {
+    if (asks<v3::FUnknown, v3::IPluginBase, v3::IComponent>(iid)) return &component_;
+    if (asks<v3::IAudioProcessor>(iid)) return &processor_;
+    if (asks<v3::IProcessContextRequirements>(iid)) return &requirements_;
     return nullptr;
-}
-
-v3::TResult Component::queryInterface(const uint8_t* iid, void** object) {
-    void* face = nullptr;
-    if (asks<v3::FUnknown>(iid) || asks<v3::IPluginBase>(iid) || asks<v3::IComponent>(iid)) {
-        face = &component_;
-    } else if (asks<v3::IAudioProcessor>(iid)) {
-        face = &processor_;
-    } else if (asks<v3::IProcessContextRequirements>(iid)) {
-        face = &requirements_;
-    }
-    return handOut(*this, face, object);
-}
-
-uint32_t Component::release() {
-    return dropReference(this, references_);
 }
 
 }  // namespace rux::vst3

@@ -185,15 +185,18 @@ void runAudio(Component& c, const Channels& in, const Channels& out, uint32_t fi
 
 // Tells the host a value the processor set itself, at the frame it took
 // effect, as a change it made: the host passes it on to its controller and
-// its automation. (Calling the host from here is what it must never see.)
-void report(Component& c, v3::IParameterChanges* changes, int index, uint32_t frame) {
+// its automation. (Calling the host from here is what it must never see.) A
+// point lies inside its block: one that took effect after the last frame is
+// reported at the last, and one in a block of no frames at its start.
+void report(Component& c, v3::IParameterChanges* changes, int index, uint32_t frame, uint32_t frames) {
     if (changes == nullptr || changes->vtbl == nullptr) return;
     const v3::ParamID id = c.ids_.idOf(index);
     int32_t queueIndex = 0;
     v3::IParamValueQueue* queue = changes->vtbl->addParameterData(changes, &id, &queueIndex);
     if (queue == nullptr || queue->vtbl == nullptr) return;
+    const uint32_t inside = frames > 0 ? std::min(frame, frames - 1) : 0;
     int32_t pointIndex = 0;
-    queue->vtbl->addPoint(queue, static_cast<int32_t>(frame), c.plugin_->getParameterNormalized(index),
+    queue->vtbl->addPoint(queue, static_cast<int32_t>(inside), c.plugin_->getParameterNormalized(index),
                           &pointIndex);
 }
 
@@ -202,14 +205,14 @@ void report(Component& c, v3::IParameterChanges* changes, int index, uint32_t fr
 // the last value reported is then the one played, for hosts that take the
 // reported values for their own (Ardour does, and would otherwise show and
 // save the program's).
-void applyChange(Component& c, const ChangePoint& point, uint32_t frame, v3::ProcessData& data,
-                 bool& programInBlock) {
+void applyChange(Component& c, const ChangePoint& point, uint32_t frame, uint32_t frames,
+                 v3::ProcessData& data, bool& programInBlock) {
     if (std::isnan(point.value)) return;
     const ParamTarget target = c.ids_.targetOf(point.id);
     switch (target.kind) {
         case ParamTarget::kParam:
             c.plugin_->setParameterNormalized(target.index, static_cast<float>(point.value));
-            if (programInBlock) report(c, data.outputParameterChanges, target.index, frame);
+            if (programInBlock) report(c, data.outputParameterChanges, target.index, frame, frames);
             break;
         case ParamTarget::kBypass:
             c.bypassed_ = bypassOn(point.value);
@@ -219,7 +222,7 @@ void applyChange(Component& c, const ChangePoint& point, uint32_t frame, v3::Pro
             if (c.plugin_->numPrograms() == 0) break;
             c.plugin_->setProgram(programAt(c.plugin_->numPrograms(), point.value));
             for (int index = 0; index < c.plugin_->numParams(); ++index)
-                report(c, data.outputParameterChanges, index, frame);
+                report(c, data.outputParameterChanges, index, frame, frames);
             programInBlock = true;
             break;
         case ParamTarget::kNone:
@@ -249,7 +252,7 @@ v3::TResult process(void* face, v3::ProcessData* data) {
         bool programInBlock = false;
         if (c->starting_) {
             for (; pending && point.offset == 0; pending = points.next(point))
-                applyChange(*c, point, 0, *data, programInBlock);
+                applyChange(*c, point, 0, frames, *data, programInBlock);
             c->plugin_->reset();
             c->bypass_.jumpTo(!c->bypassed_);
             c->starting_ = false;
@@ -259,7 +262,7 @@ v3::TResult process(void* face, v3::ProcessData* data) {
             const uint32_t at = std::clamp(static_cast<uint32_t>(point.offset), done, frames);
             runAudio(*c, in, out, done, at - done);
             done = at;
-            applyChange(*c, point, at, *data, programInBlock);
+            applyChange(*c, point, at, frames, *data, programInBlock);
         }
         runAudio(*c, in, out, done, frames - done);
     } catch (...) {

@@ -3,6 +3,7 @@
 // refused and leaves the values as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -37,10 +38,12 @@ TEST(Vst3State, TheVst2EditionsChunkBothWays) {
     EXPECT_TRUE(sameBits(vst2Out, vst3Out)) << largestDifference(vst2Out, vst3Out);
 }
 
-// Streams a careless or hostile host may hand over.
+// Streams a careless or hostile host may hand over: bytes of 0x55, or a
+// good state followed by them, with counts it claims.
 struct BadStream {
     const vst3::IBStreamVtbl* vtbl;
-    int32_t extra;  // bytes claimed beyond those asked for; 0: an endless stream
+    int32_t extra;                                // bytes claimed beyond those asked for
+    const std::vector<uint8_t>* state = nullptr;  // then the stream ends after one read; else never
 
     static vst3::TResult query(void*, const vst3::TUID, void** object) {
         *object = nullptr;
@@ -48,8 +51,14 @@ struct BadStream {
     }
     static uint32_t count(void*) { return 1; }
     static vst3::TResult read(void* self, void* buffer, int32_t numBytes, int32_t* numBytesRead) {
+        auto* s = static_cast<BadStream*>(self);
         std::memset(buffer, 0x55, static_cast<size_t>(numBytes));
-        *numBytesRead = numBytes + static_cast<BadStream*>(self)->extra;
+        *numBytesRead = numBytes + s->extra;
+        if (s->state != nullptr) {
+            std::memcpy(buffer, s->state->data(), std::min(s->state->size(), static_cast<size_t>(numBytes)));
+            s->state = nullptr;
+            s->extra = -numBytes;  // the end, at the next read
+        }
         return vst3::kResultOk;
     }
     static vst3::TResult write(void*, void*, int32_t, int32_t*) { return vst3::kResultFalse; }
@@ -67,17 +76,24 @@ TEST(Vst3State, StreamsThatAreNoStateAreRefused) {
     const vst3::ParamID vorn = vst3.idOf(vornName());
     const double before = vst3.controller->vtbl->getParamNormalized(vst3.controller, vorn);
     const std::vector<uint8_t> state = vst3.state();
+    // A good state of another value, which a stream that lies must not bring in.
+    const std::vector<uint8_t> otherState = vst2At({{"vorn", "90"}}, 512).getChunk();
     struct Case {
         const char* what;
         int32_t extra;
+        const std::vector<uint8_t>* state;
     };
-    for (const Case& c :
-         {Case{"never ends", 0}, Case{"claims more than asked", 1}, Case{"claims less than none", -5000}}) {
-        BadStream stream{&kBadStreamVtbl, c.extra};
-        auto* ibstream = reinterpret_cast<vst3::IBStream*>(&stream);
-        EXPECT_NE(vst3.component->vtbl->setState(vst3.component, ibstream), vst3::kResultOk) << c.what;
-        EXPECT_NE(vst3.controller->vtbl->setComponentState(vst3.controller, ibstream), vst3::kResultOk)
-            << c.what;
+    for (const Case& c : {Case{"never ends", 0, nullptr}, Case{"claims more than asked", 1, nullptr},
+                          Case{"claims less than none", -5000, nullptr},
+                          Case{"a state, claiming more than asked", 1, &otherState}}) {
+        for (bool component : {true, false}) {
+            BadStream stream{&kBadStreamVtbl, c.extra, c.state};
+            auto* ibstream = reinterpret_cast<vst3::IBStream*>(&stream);
+            EXPECT_NE(component ? vst3.component->vtbl->setState(vst3.component, ibstream)
+                                : vst3.controller->vtbl->setComponentState(vst3.controller, ibstream),
+                      vst3::kResultOk)
+                << c.what << (component ? ", component" : ", controller");
+        }
     }
     // A chunk cut short or damaged: refused where the VST 2 edition refuses it.
     const vsthost::Instance vst2 = vst2At({}, 512);

@@ -90,18 +90,24 @@ v3::TResult setActive(void* face, v3::TBool state) {
     }
 }
 
-// The chunk is restored as the VST 2 edition restores it, refused where that
-// refuses it.
+// The chunk is restored as the other editions restore it, refused where
+// they refuse it. Its bypass reaches the processor with the next block.
 v3::TResult setState(void* face, v3::IBStream* stream) {
     Component* c = self<v3::IComponent>(face);
     if (c == nullptr || stream == nullptr) return v3::kInvalidArgument;
-    return restoreState(stream, *c->plugin_);
+    bool bypassed = false;
+    const v3::TResult result = restoreState(stream, *c->plugin_, bypassed);
+    if (result == v3::kResultOk) {
+        c->bypassed_.store(bypassed, std::memory_order_relaxed);
+        c->bypassRestored_.store(true, std::memory_order_release);
+    }
+    return result;
 }
 
 v3::TResult getState(void* face, v3::IBStream* stream) {
     Component* c = self<v3::IComponent>(face);
     if (c == nullptr || stream == nullptr) return v3::kInvalidArgument;
-    return saveState(stream, *c->plugin_);
+    return saveState(stream, *c->plugin_, c->bypassed_.load(std::memory_order_relaxed));
 }
 
 constexpr v3::IComponentVtbl kComponentVtbl = {
@@ -214,10 +220,12 @@ void applyChange(Component& c, const ChangePoint& point, uint32_t frame, uint32_
             c.plugin_->setParameterNormalized(target.index, static_cast<float>(point.value));
             if (programInBlock) report(c, data.outputParameterChanges, target.index, frame, frames);
             break;
-        case ParamTarget::kBypass:
-            c.bypassed_ = bypassOn(point.value);
-            c.bypass_.setEnabled(!c.bypassed_);
+        case ParamTarget::kBypass: {
+            const bool bypassed = bypassOn(point.value);
+            c.bypassed_.store(bypassed, std::memory_order_relaxed);
+            c.bypass_.setEnabled(!bypassed);
             break;
+        }
         case ParamTarget::kProgram:
             if (c.plugin_->numPrograms() == 0) break;
             c.plugin_->setProgram(programAt(c.plugin_->numPrograms(), point.value));
@@ -236,6 +244,7 @@ void applyChange(Component& c, const ChangePoint& point, uint32_t frame, uint32_
 // processor values only with a block: the first block after switching on
 // starts at those stamped with its first frame, as the other editions start
 // at the values set before switching on, with no glide from the old ones.
+// A state set since the last block starts this one at its bypass.
 v3::TResult process(void* face, v3::ProcessData* data) {
     Component* c = self<v3::IAudioProcessor>(face);
     if (c == nullptr || data == nullptr) return v3::kInvalidArgument;
@@ -246,6 +255,8 @@ v3::TResult process(void* face, v3::ProcessData* data) {
         const Channels in(data->inputs, data->numInputs);
         const Channels out(data->outputs, data->numOutputs);
         if (data->outputs != nullptr && data->numOutputs > 0) data->outputs[0].silenceFlags = 0;
+        if (c->bypassRestored_.exchange(false, std::memory_order_acquire))
+            c->bypass_.jumpTo(!c->bypassed_.load(std::memory_order_relaxed));
         ChangePoints points(data->inputParameterChanges);
         ChangePoint point{};
         bool pending = points.next(point);
@@ -254,7 +265,7 @@ v3::TResult process(void* face, v3::ProcessData* data) {
             for (; pending && point.offset == 0; pending = points.next(point))
                 applyChange(*c, point, 0, frames, *data, programInBlock);
             c->plugin_->reset();
-            c->bypass_.jumpTo(!c->bypassed_);
+            c->bypass_.jumpTo(!c->bypassed_.load(std::memory_order_relaxed));
             c->starting_ = false;
         }
         uint32_t done = 0;

@@ -3,6 +3,7 @@
 // changes applied at the frames the host stamps them with, and the state.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "framework/Bypass.h"
@@ -19,7 +20,11 @@ public:
     Face<::vst3::IAudioProcessor, Component> processor_{{nullptr}, this};
     Face<::vst3::IProcessContextRequirements, Component> requirements_{{nullptr}, this};
     rux::Bypass bypass_;
-    bool bypassed_ = false;  // the bypass parameter as last set
+    // The bypass as last set, by a parameter change on the audio thread or
+    // a state on the main thread, which saves it with the state.
+    std::atomic<bool> bypassed_{false};
+    // Set with a state: the next block starts at its bypass, without a fade.
+    std::atomic<bool> bypassRestored_{false};
     bool active_ = false;
     bool starting_ = false;  // no block since switched on
 

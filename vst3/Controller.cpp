@@ -37,11 +37,14 @@ Parameter* parameterOf(void* face, v3::ParamID id) {
 }
 
 // The component's state, as it restores it, so that the controller shows
-// the values the processor plays.
+// the values the processor plays, the bypass too.
 v3::TResult setComponentState(void* face, v3::IBStream* stream) {
     Controller* c = self<v3::IEditController>(face);
     if (c == nullptr || stream == nullptr) return v3::kInvalidArgument;
-    return restoreState(stream, *c->plugin_);
+    bool bypassed = false;
+    const v3::TResult result = restoreState(stream, *c->plugin_, bypassed);
+    if (result == v3::kResultOk) c->params_.find(c->ids_.bypassId())->setValue(bypassed ? 1.0 : 0.0);
+    return result;
 }
 
 // The controller keeps nothing of its own: its state is empty.

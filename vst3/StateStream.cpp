@@ -47,20 +47,22 @@ bool readAll(::vst3::IBStream* stream, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-::vst3::TResult restoreState(::vst3::IBStream* stream, rux::Plugin& plugin) {
+::vst3::TResult restoreState(::vst3::IBStream* stream, rux::Plugin& plugin, bool& bypassed) {
     try {
         std::vector<uint8_t> bytes;
         if (!readAll(stream, bytes)) return ::vst3::kResultFalse;
-        return plugin.setChunk(bytes.data(), static_cast<intptr_t>(bytes.size())) ? ::vst3::kResultOk
-                                                                                  : ::vst3::kResultFalse;
+        return plugin.setChunkWithBypass(bytes.data(), static_cast<intptr_t>(bytes.size()), bypassed)
+                   ? ::vst3::kResultOk
+                   : ::vst3::kResultFalse;
     } catch (...) {
         return ::vst3::kInternalError;
     }
 }
 
-::vst3::TResult saveState(::vst3::IBStream* stream, rux::Plugin& plugin) {
+::vst3::TResult saveState(::vst3::IBStream* stream, rux::Plugin& plugin, bool bypassed) {
     try {
-        return writeAll(stream, plugin.getChunk()) ? ::vst3::kResultOk : ::vst3::kResultFalse;
+        return writeAll(stream, plugin.getChunkWithBypass(bypassed)) ? ::vst3::kResultOk
+                                                                     : ::vst3::kResultFalse;
     } catch (...) {
         return ::vst3::kInternalError;
     }

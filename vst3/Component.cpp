@@ -26,11 +26,6 @@ Component* self(void* face) {
     return ownerOf<Interface, Component>(face);
 }
 
-template <class Interface>
-constexpr v3::FUnknownVtbl unknownOf() {
-    return rux::vst3::unknownOf<Interface, Component>();
-}
-
 // IComponent
 
 v3::TResult getControllerClassId(void*, v3::TUID classId) {
@@ -111,7 +106,7 @@ v3::TResult getState(void* face, v3::IBStream* stream) {
 }
 
 constexpr v3::IComponentVtbl kComponentVtbl = {
-    {unknownOf<v3::IComponent>(), initializeNothing, terminateNothing},
+    {unknownOf<v3::IComponent, Component>(), initializeNothing, terminateNothing},
     getControllerClassId,
     setIoMode,
     getBusCount,
@@ -287,7 +282,7 @@ uint32_t getTailSamples(void*) {
 }
 
 constexpr v3::IAudioProcessorVtbl kProcessorVtbl = {
-    unknownOf<v3::IAudioProcessor>(),
+    unknownOf<v3::IAudioProcessor, Component>(),
     setBusArrangements,
     getBusArrangement,
     canProcessSampleSize,
@@ -304,7 +299,7 @@ uint32_t getProcessContextRequirements(void*) {
 }
 
 constexpr v3::IProcessContextRequirementsVtbl kRequirementsVtbl = {
-    unknownOf<v3::IProcessContextRequirements>(),
+    unknownOf<v3::IProcessContextRequirements, Component>(),
     getProcessContextRequirements,
 };
 

@@ -25,11 +25,6 @@ Controller* self(void* face) {
     return ownerOf<Interface, Controller>(face);
 }
 
-template <class Interface>
-constexpr v3::FUnknownVtbl unknownOf() {
-    return rux::vst3::unknownOf<Interface, Controller>();
-}
-
 // The parameter with this id, or null.
 Parameter* parameterOf(void* face, v3::ParamID id) {
     Controller* c = self<v3::IEditController>(face);
@@ -143,7 +138,7 @@ v3::IPlugView* createView(void*, const char*) {
 }
 
 constexpr v3::IEditControllerVtbl kControllerVtbl = {
-    {unknownOf<v3::IEditController>(), initializeNothing, terminateNothing},
+    {unknownOf<v3::IEditController, Controller>(), initializeNothing, terminateNothing},
     setComponentState,
     setState,
     getState,
@@ -234,9 +229,18 @@ v3::TResult setUnitProgramData(void*, int32_t, int32_t, v3::IBStream*) {
 }
 
 constexpr v3::IUnitInfoVtbl kUnitsVtbl = {
-    unknownOf<v3::IUnitInfo>(), getUnitCount,    getUnitInfo,    getProgramListCount,
-    getProgramListInfo,         getProgramName,  getProgramInfo, hasProgramPitchNames,
-    getProgramPitchName,        getSelectedUnit, selectUnit,     getUnitByBus,
+    unknownOf<v3::IUnitInfo, Controller>(),
+    getUnitCount,
+    getUnitInfo,
+    getProgramListCount,
+    getProgramListInfo,
+    getProgramName,
+    getProgramInfo,
+    hasProgramPitchNames,
+    getProgramPitchName,
+    getSelectedUnit,
+    selectUnit,
+    getUnitByBus,
     setUnitProgramData,
 };
 

@@ -20,8 +20,8 @@ public:
     Face<::vst3::IAudioProcessor, Component> processor_{{nullptr}, this};
     Face<::vst3::IProcessContextRequirements, Component> requirements_{{nullptr}, this};
     rux::Bypass bypass_;
-    // The bypass as last set, by a parameter change on the audio thread or
-    // a state on the main thread, which saves it with the state.
+    // The bypass as last set: by a parameter change (audio thread) or a
+    // state (main thread). getState saves it.
     std::atomic<bool> bypassed_{false};
     // Set with a state: the next block starts at its bypass, without a fade.
     std::atomic<bool> bypassRestored_{false};

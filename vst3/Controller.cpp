@@ -64,6 +64,7 @@ v3::TResult getParameterInfo(void* face, int32_t index, v3::ParameterInfo* info)
     if (parameter == nullptr || info == nullptr) return v3::kInvalidArgument;
     try {
         std::memset(info, 0, sizeof *info);
+        info->id = parameter->id();
         info->unitId = v3::kRootUnitId;
         parameter->describe(*info);
         return v3::kResultOk;

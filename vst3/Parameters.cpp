@@ -26,13 +26,12 @@ void setTitles(v3::ParameterInfo& info, const std::string& title) {
 class PluginParameter : public Parameter {
 public:
     PluginParameter(uint32_t id, rux::Plugin& plugin, int index)
-        : Parameter(id), plugin_(plugin), index_(index), spec_(plugin.params[static_cast<size_t>(index)]) {}
+        : Parameter(id), plugin_(plugin), index_(index), param_(plugin.params[static_cast<size_t>(index)]) {}
 
     void describe(v3::ParameterInfo& info) const override {
-        info.id = id();
-        setTitles(info, spec_.name);
-        v3::copyUtf16(info.units, v3::kString128Size, spec_.unit);
-        switch (spec_.kind) {
+        setTitles(info, param_.name);
+        v3::copyUtf16(info.units, v3::kString128Size, param_.unit);
+        switch (param_.kind) {
             case rux::ParamKind::Continuous:
                 info.stepCount = 0;
                 break;
@@ -40,27 +39,31 @@ public:
                 info.stepCount = 1;
                 break;
             case rux::ParamKind::Integer:
-                info.stepCount = static_cast<int32_t>(std::lround(spec_.maxValue - spec_.minValue));
+                info.stepCount = static_cast<int32_t>(std::lround(param_.maxValue - param_.minValue));
                 break;
             case rux::ParamKind::Choice:
-                info.stepCount = std::max(0, static_cast<int32_t>(spec_.choices.size()) - 1);
+                info.stepCount = std::max(0, static_cast<int32_t>(param_.choices.size()) - 1);
                 info.flags |= v3::ParameterInfo::kIsList;
                 break;
         }
-        info.defaultNormalizedValue = spec_.toNormalized(spec_.defaultValue);
-        if (spec_.automatable) info.flags |= v3::ParameterInfo::kCanAutomate;
+        info.defaultNormalizedValue = param_.toNormalized(param_.defaultValue);
+        if (param_.automatable) info.flags |= v3::ParameterInfo::kCanAutomate;
     }
-    double toPlain(double normalized) const override { return spec_.toPlain(static_cast<float>(normalized)); }
-    double toNormalized(double plain) const override { return spec_.toNormalized(static_cast<float>(plain)); }
+    double toPlain(double normalized) const override {
+        return param_.toPlain(static_cast<float>(normalized));
+    }
+    double toNormalized(double plain) const override {
+        return param_.toNormalized(static_cast<float>(plain));
+    }
     std::optional<std::string> text(double normalized) const override {
-        return plugin_.parameterText(index_, spec_.toPlain(static_cast<float>(normalized)));
+        return plugin_.parameterText(index_, param_.toPlain(static_cast<float>(normalized)));
     }
     std::optional<double> parse(const std::string& typed) const override {
         double plain = 0.0;
-        if (!rux::readParameterText(spec_, typed.c_str(), &plain)) return std::nullopt;
-        if (spec_.kind != rux::ParamKind::Choice)
-            plain = std::clamp(plain, double{spec_.minValue}, double{spec_.maxValue});
-        return spec_.toNormalized(static_cast<float>(plain));
+        if (!rux::readParameterText(param_, typed.c_str(), &plain)) return std::nullopt;
+        if (param_.kind != rux::ParamKind::Choice)
+            plain = std::clamp(plain, double{param_.minValue}, double{param_.maxValue});
+        return param_.toNormalized(static_cast<float>(plain));
     }
     double value() const override { return plugin_.getParameterNormalized(index_); }
     void setValue(double normalized) override {
@@ -70,19 +73,19 @@ public:
 private:
     rux::Plugin& plugin_;
     int index_;
-    const rux::ParamSpec& spec_;
+    const rux::ParamSpec& param_;
 };
 
 // The plug-in's bypass switch: off or on, 0 or 1 in either unit.
 class BypassParameter : public Parameter {
 public:
-    BypassParameter(uint32_t id, const rux::ParamSpec& bypassSwitch) : Parameter(id), spec_(bypassSwitch) {}
+    BypassParameter(uint32_t id, const rux::ParamSpec& bypassSwitch)
+        : Parameter(id), bypassSwitch_(bypassSwitch) {}
 
     void describe(v3::ParameterInfo& info) const override {
-        info.id = id();
-        setTitles(info, spec_.name);
+        setTitles(info, bypassSwitch_.name);
         info.stepCount = 1;
-        info.defaultNormalizedValue = spec_.toNormalized(spec_.defaultValue);
+        info.defaultNormalizedValue = bypassSwitch_.toNormalized(bypassSwitch_.defaultValue);
         info.flags = v3::ParameterInfo::kCanAutomate | v3::ParameterInfo::kIsBypass;
     }
     double toPlain(double normalized) const override { return bypassOn(normalized) ? 1.0 : 0.0; }
@@ -99,7 +102,7 @@ public:
     void setValue(double normalized) override { value_ = toNormalized(normalized); }
 
 private:
-    const rux::ParamSpec& spec_;
+    const rux::ParamSpec& bypassSwitch_;
     double value_ = 0.0;
 };
 
@@ -110,7 +113,6 @@ public:
     ProgramParameter(uint32_t id, rux::Plugin& plugin) : Parameter(id), plugin_(plugin) {}
 
     void describe(v3::ParameterInfo& info) const override {
-        info.id = id();
         setTitles(info, kProgramTitle);
         info.stepCount = std::max(0, plugin_.numPrograms() - 1);
         info.defaultNormalizedValue = normalizedOfProgram(plugin_.numPrograms(), 0);

@@ -22,8 +22,8 @@ public:
     virtual ~Parameter() = default;
 
     uint32_t id() const { return id_; }
-    // Its id, titles, unit, steps, default and flags, into an info already
-    // cleared.
+    // Its titles, unit, steps, default and flags, into an info that holds
+    // only its id and unit id.
     virtual void describe(::vst3::ParameterInfo& info) const = 0;
     // Between a normalised value and the plain one hosts show.
     virtual double toPlain(double normalized) const = 0;

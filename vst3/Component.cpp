@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <new>
-#include <vector>
 
 #include "interfaces/Vst3Text.h"
 #include "vst3/ChangePoints.h"
@@ -26,11 +24,6 @@ constexpr int32_t kChannels = rux::Bypass::kNumChannels;
 template <class Interface>
 Component* self(void* face) {
     return ownerOf<Interface, Component>(face);
-}
-
-template <class Interface>
-constexpr v3::FUnknownVtbl unknownOf() {
-    return rux::vst3::unknownOf<Interface, Component>();
 }
 
 // IComponent
@@ -92,33 +85,28 @@ v3::TResult setActive(void* face, v3::TBool state) {
     }
 }
 
-// The chunk is restored as the VST 2 edition restores it, refused where that
-// refuses it.
+// The chunk is restored as the other editions restore it, refused where
+// they refuse it. Its bypass reaches the processor with the next block.
 v3::TResult setState(void* face, v3::IBStream* stream) {
     Component* c = self<v3::IComponent>(face);
     if (c == nullptr || stream == nullptr) return v3::kInvalidArgument;
-    try {
-        std::vector<uint8_t> bytes;
-        if (!readAll(stream, bytes)) return v3::kResultFalse;
-        return c->plugin_->setChunk(bytes.data(), static_cast<intptr_t>(bytes.size())) ? v3::kResultOk
-                                                                                       : v3::kResultFalse;
-    } catch (...) {
-        return v3::kInternalError;
+    bool bypassed = false;
+    const v3::TResult result = restoreState(stream, *c->plugin_, bypassed);
+    if (result == v3::kResultOk) {
+        c->bypassed_.store(bypassed, std::memory_order_relaxed);
+        c->bypassRestored_.store(true, std::memory_order_release);
     }
+    return result;
 }
 
 v3::TResult getState(void* face, v3::IBStream* stream) {
     Component* c = self<v3::IComponent>(face);
     if (c == nullptr || stream == nullptr) return v3::kInvalidArgument;
-    try {
-        return writeAll(stream, c->plugin_->getChunk()) ? v3::kResultOk : v3::kResultFalse;
-    } catch (...) {
-        return v3::kInternalError;
-    }
+    return saveState(stream, *c->plugin_, c->bypassed_.load(std::memory_order_relaxed));
 }
 
 constexpr v3::IComponentVtbl kComponentVtbl = {
-    {unknownOf<v3::IComponent>(), initializeNothing, terminateNothing},
+    {unknownOf<v3::IComponent, Component>(), initializeNothing, terminateNothing},
     getControllerClassId,
     setIoMode,
     getBusCount,
@@ -198,15 +186,19 @@ void runAudio(Component& c, const Channels& in, const Channels& out, uint32_t fi
 
 // Tells the host a value the processor set itself, at the frame it took
 // effect, as a change it made: the host passes it on to its controller and
-// its automation. (Calling the host from here is what it must never see.)
-void report(Component& c, v3::IParameterChanges* changes, int index, int32_t offset) {
+// its automation. (Calling the host from here is what it must never see.) A
+// point lies inside its block: one that took effect after the last frame is
+// reported at the last, and one in a block of no frames at its start.
+void report(Component& c, v3::IParameterChanges* changes, int index, uint32_t frame, uint32_t frames) {
     if (changes == nullptr || changes->vtbl == nullptr) return;
     const v3::ParamID id = c.ids_.idOf(index);
     int32_t queueIndex = 0;
     v3::IParamValueQueue* queue = changes->vtbl->addParameterData(changes, &id, &queueIndex);
     if (queue == nullptr || queue->vtbl == nullptr) return;
+    const uint32_t inside = frames > 0 ? std::min(frame, frames - 1) : 0;
     int32_t pointIndex = 0;
-    queue->vtbl->addPoint(queue, offset, c.plugin_->getParameterNormalized(index), &pointIndex);
+    queue->vtbl->addPoint(queue, static_cast<int32_t>(inside), c.plugin_->getParameterNormalized(index),
+                          &pointIndex);
 }
 
 // A program's values are reported where it takes effect. A value the host
@@ -214,29 +206,28 @@ void report(Component& c, v3::IParameterChanges* changes, int index, int32_t off
 // the last value reported is then the one played, for hosts that take the
 // reported values for their own (Ardour does, and would otherwise show and
 // save the program's).
-void applyChange(Component& c, const ChangePoint& point, int32_t offset, v3::ProcessData& data,
-                 bool& programInBlock) {
+void applyChange(Component& c, const ChangePoint& point, uint32_t frame, uint32_t frames,
+                 v3::ProcessData& data, bool& programInBlock) {
     if (std::isnan(point.value)) return;
     const ParamTarget target = c.ids_.targetOf(point.id);
     switch (target.kind) {
         case ParamTarget::kParam:
             c.plugin_->setParameterNormalized(target.index, static_cast<float>(point.value));
-            if (programInBlock) report(c, data.outputParameterChanges, target.index, offset);
+            if (programInBlock) report(c, data.outputParameterChanges, target.index, frame, frames);
             break;
-        case ParamTarget::kBypass:
-            c.bypassed_ = point.value >= 0.5;
-            c.bypass_.setEnabled(!c.bypassed_);
-            break;
-        case ParamTarget::kProgram: {
-            const int32_t last = c.plugin_->numPrograms() - 1;
-            if (last < 0) break;
-            c.plugin_->setProgram(
-                static_cast<int32_t>(std::lround(std::clamp(point.value, 0.0, 1.0) * last)));
-            for (int index = 0; index < c.plugin_->numParams(); ++index)
-                report(c, data.outputParameterChanges, index, offset);
-            programInBlock = true;
+        case ParamTarget::kBypass: {
+            const bool bypassed = bypassOn(point.value);
+            c.bypassed_.store(bypassed, std::memory_order_relaxed);
+            c.bypass_.setEnabled(!bypassed);
             break;
         }
+        case ParamTarget::kProgram:
+            if (c.plugin_->numPrograms() == 0) break;
+            c.plugin_->setProgram(programAt(c.plugin_->numPrograms(), point.value));
+            for (int index = 0; index < c.plugin_->numParams(); ++index)
+                report(c, data.outputParameterChanges, index, frame, frames);
+            programInBlock = true;
+            break;
         case ParamTarget::kNone:
             break;
     }
@@ -248,6 +239,7 @@ void applyChange(Component& c, const ChangePoint& point, int32_t offset, v3::Pro
 // processor values only with a block: the first block after switching on
 // starts at those stamped with its first frame, as the other editions start
 // at the values set before switching on, with no glide from the old ones.
+// A state set since the last block starts this one at its bypass.
 v3::TResult process(void* face, v3::ProcessData* data) {
     Component* c = self<v3::IAudioProcessor>(face);
     if (c == nullptr || data == nullptr) return v3::kInvalidArgument;
@@ -258,15 +250,17 @@ v3::TResult process(void* face, v3::ProcessData* data) {
         const Channels in(data->inputs, data->numInputs);
         const Channels out(data->outputs, data->numOutputs);
         if (data->outputs != nullptr && data->numOutputs > 0) data->outputs[0].silenceFlags = 0;
+        if (c->bypassRestored_.exchange(false, std::memory_order_acquire))
+            c->bypass_.jumpTo(!c->bypassed_.load(std::memory_order_relaxed));
         ChangePoints points(data->inputParameterChanges);
         ChangePoint point{};
         bool pending = points.next(point);
         bool programInBlock = false;
         if (c->starting_) {
             for (; pending && point.offset == 0; pending = points.next(point))
-                applyChange(*c, point, 0, *data, programInBlock);
+                applyChange(*c, point, 0, frames, *data, programInBlock);
             c->plugin_->reset();
-            c->bypass_.jumpTo(!c->bypassed_);
+            c->bypass_.jumpTo(!c->bypassed_.load(std::memory_order_relaxed));
             c->starting_ = false;
         }
         uint32_t done = 0;
@@ -274,7 +268,7 @@ v3::TResult process(void* face, v3::ProcessData* data) {
             const uint32_t at = std::clamp(static_cast<uint32_t>(point.offset), done, frames);
             runAudio(*c, in, out, done, at - done);
             done = at;
-            applyChange(*c, point, static_cast<int32_t>(at), *data, programInBlock);
+            applyChange(*c, point, at, frames, *data, programInBlock);
         }
         runAudio(*c, in, out, done, frames - done);
     } catch (...) {
@@ -288,7 +282,7 @@ uint32_t getTailSamples(void*) {
 }
 
 constexpr v3::IAudioProcessorVtbl kProcessorVtbl = {
-    unknownOf<v3::IAudioProcessor>(),
+    unknownOf<v3::IAudioProcessor, Component>(),
     setBusArrangements,
     getBusArrangement,
     canProcessSampleSize,
@@ -305,45 +299,26 @@ uint32_t getProcessContextRequirements(void*) {
 }
 
 constexpr v3::IProcessContextRequirementsVtbl kRequirementsVtbl = {
-    unknownOf<v3::IProcessContextRequirements>(),
+    unknownOf<v3::IProcessContextRequirements, Component>(),
     getProcessContextRequirements,
 };
 
 }  // namespace
 
-Component* Component::create(std::unique_ptr<rux::Plugin> plugin) {
-    if (plugin == nullptr || plugin->numInputs != kChannels || plugin->numOutputs != kChannels ||
-        !plugin->bypassSwitch)
-        return nullptr;
-    auto* c = new (std::nothrow) Component;
-    if (c == nullptr) return nullptr;
-    c->component_.iface.vtbl = &kComponentVtbl;
-    c->processor_.iface.vtbl = &kProcessorVtbl;
-    c->requirements_.iface.vtbl = &kRequirementsVtbl;
-    c->bypass_.prepare(*plugin->bypassSwitch, plugin->sampleRate);
-    c->plugin_ = std::move(plugin);
-    try {
-        if (c->ids_.assign(*c->plugin_)) return c;
-    } catch (...) {
-    }
-    delete c;
+bool Component::setUp() {
+    if (plugin_->numInputs != kChannels || plugin_->numOutputs != kChannels) return false;
+    component_.iface.vtbl = &kComponentVtbl;
+    processor_.iface.vtbl = &kProcessorVtbl;
+    requirements_.iface.vtbl = &kRequirementsVtbl;
+    bypass_.prepare(*plugin_->bypassSwitch, plugin_->sampleRate);
+    return true;
+}
+
+void* Component::faceFor(const uint8_t* iid) {
+    if (asks<v3::FUnknown, v3::IPluginBase, v3::IComponent>(iid)) return &component_;
+    if (asks<v3::IAudioProcessor>(iid)) return &processor_;
+    if (asks<v3::IProcessContextRequirements>(iid)) return &requirements_;
     return nullptr;
-}
-
-v3::TResult Component::queryInterface(const uint8_t* iid, void** object) {
-    void* face = nullptr;
-    if (asks<v3::FUnknown>(iid) || asks<v3::IPluginBase>(iid) || asks<v3::IComponent>(iid)) {
-        face = &component_;
-    } else if (asks<v3::IAudioProcessor>(iid)) {
-        face = &processor_;
-    } else if (asks<v3::IProcessContextRequirements>(iid)) {
-        face = &requirements_;
-    }
-    return handOut(*this, face, object);
-}
-
-uint32_t Component::release() {
-    return dropReference(this, references_);
 }
 
 }  // namespace rux::vst3

@@ -6,39 +6,28 @@
 // changes the processor reports (Component.cpp), which cannot block it.
 #pragma once
 
-#include <memory>
-
-#include "framework/Plugin.h"
 #include "interfaces/Vst3.h"
 #include "vst3/Face.h"
-#include "vst3/ParamIds.h"
+#include "vst3/Object.h"
+#include "vst3/Parameters.h"
 
 namespace rux::vst3 {
 
 // The one program list, under the root unit.
 constexpr ::vst3::ProgramListID kProgramListId = 1;
 
-class Controller {
+class Controller : public Object<Controller> {
 public:
-    // Main thread (the factory). Null when two parameters share an id or
-    // memory runs out.
-    static Controller* create(std::unique_ptr<rux::Plugin> plugin);
-
-    ::vst3::TResult queryInterface(const uint8_t* iid, void** object);
-    uint32_t addRef() { return references_.add(); }
-    uint32_t release();
-
     // The rest is the vtables' (Controller.cpp).
     Face<::vst3::IEditController, Controller> controller_{{nullptr}, this};
     Face<::vst3::IUnitInfo, Controller> units_{{nullptr}, this};
-    References references_;
-    std::unique_ptr<rux::Plugin> plugin_;
-    ParamIds ids_;
-    double bypass_ = 0.0;   // normalised: 1 bypassed
-    double program_ = 0.0;  // normalised program index
+    Parameters params_;
 
 private:
+    friend class Object<Controller>;
     Controller() = default;
+    bool setUp();
+    void* faceFor(const uint8_t* iid);
 };
 
 }  // namespace rux::vst3

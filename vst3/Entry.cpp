@@ -18,19 +18,20 @@ namespace v3 = ::vst3;
 using rux::vst3::Component;
 using rux::vst3::Controller;
 
-// The parameter ids hosts store: distinct, and none the bypass's or the
-// program's.
-constexpr bool paramIdsUsable() {
-    for (int i = 0; i < vornout::kNumParams; ++i) {
-        const uint32_t id = rux::vst3ParamIdOf(vornout::kParamTable[i].id);
-        if (id == rux::vst3::kBypassId || id == rux::vst3::kProgramId) return false;
+// The parameter ids hosts store, all distinct: one for each row of the table
+// (the bypass switch's too), then the program's.
+constexpr uint32_t storedIdAt(int i) {
+    return i < vornout::kNumRows ? rux::vst3ParamIdOf(vornout::kParamTable[i].id) : rux::vst3::kProgramId;
+}
+constexpr bool paramIdsDistinct() {
+    for (int i = 0; i <= vornout::kNumRows; ++i) {
         for (int j = 0; j < i; ++j) {
-            if (rux::vst3ParamIdOf(vornout::kParamTable[j].id) == id) return false;
+            if (storedIdAt(i) == storedIdAt(j)) return false;
         }
     }
-    return rux::vst3::kBypassId != rux::vst3::kProgramId;
+    return true;
 }
-static_assert(paramIdsUsable(), "every parameter has a distinct VST 3 id");
+static_assert(paramIdsDistinct(), "every parameter, the bypass and the program have distinct VST 3 ids");
 
 struct ClassEntry {
     const v3::Uid* cid;

@@ -34,24 +34,6 @@ private:
     std::atomic<uint32_t> count_{1};
 };
 
-// queryInterface's answer: the face found (null for none) with a reference
-// for the caller, or kNoInterface.
-template <class Owner>
-::vst3::TResult handOut(Owner& owner, void* face, void** object) {
-    *object = face;
-    if (face == nullptr) return ::vst3::kNoInterface;
-    owner.addRef();
-    return ::vst3::kResultOk;
-}
-
-// release: the owner is destroyed with its last reference.
-template <class Owner>
-uint32_t dropReference(Owner* owner, References& references) {
-    const uint32_t left = references.drop();
-    if (left == 0) delete owner;
-    return left;
-}
-
 // FUnknown's three, the same on every face of an Owner, which answers
 // queryInterface(iid, object), addRef() and release().
 template <class Interface, class Owner>
@@ -83,10 +65,10 @@ inline ::vst3::TResult terminateNothing(void*) {
     return ::vst3::kResultOk;
 }
 
-// True when iid names this interface.
-template <class Interface>
+// True when iid names one of these interfaces.
+template <class... Interfaces>
 bool asks(const uint8_t* iid) {
-    return iid != nullptr && ::vst3::sameUid(iid, Interface::iid);
+    return iid != nullptr && (::vst3::sameUid(iid, Interfaces::iid) || ...);
 }
 
 }  // namespace rux::vst3

@@ -1,9 +1,9 @@
 #include "vst3/StateStream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
-
-#include "framework/Plugin.h"
+#include <vector>
 
 namespace rux::vst3 {
 
@@ -11,8 +11,7 @@ namespace {
 
 constexpr int32_t kReadStep = 4096;
 
-}  // namespace
-
+// Every byte, or false when the stream takes them not all.
 bool writeAll(::vst3::IBStream* stream, const std::vector<uint8_t>& bytes) {
     if (stream == nullptr || stream->vtbl == nullptr) return false;
     size_t written = 0;
@@ -28,6 +27,7 @@ bool writeAll(::vst3::IBStream* stream, const std::vector<uint8_t>& bytes) {
     return true;
 }
 
+// The stream from where it stands to its end, or false (restoreState says when).
 bool readAll(::vst3::IBStream* stream, std::vector<uint8_t>& bytes) {
     bytes.clear();
     if (stream == nullptr || stream->vtbl == nullptr) return false;
@@ -42,6 +42,29 @@ bool readAll(::vst3::IBStream* stream, std::vector<uint8_t>& bytes) {
         // Hosts end a stream either way: nothing read, or a result that is
         // not kResultOk; the chunk's own sizes tell a cut one.
         if (n == 0 || result != ::vst3::kResultOk) return true;
+    }
+}
+
+}  // namespace
+
+::vst3::TResult restoreState(::vst3::IBStream* stream, rux::Plugin& plugin, bool& bypassed) {
+    try {
+        std::vector<uint8_t> bytes;
+        if (!readAll(stream, bytes)) return ::vst3::kResultFalse;
+        return plugin.setChunkWithBypass(bytes.data(), static_cast<intptr_t>(bytes.size()), bypassed)
+                   ? ::vst3::kResultOk
+                   : ::vst3::kResultFalse;
+    } catch (...) {
+        return ::vst3::kInternalError;
+    }
+}
+
+::vst3::TResult saveState(::vst3::IBStream* stream, rux::Plugin& plugin, bool bypassed) {
+    try {
+        return writeAll(stream, plugin.getChunkWithBypass(bypassed)) ? ::vst3::kResultOk
+                                                                     : ::vst3::kResultFalse;
+    } catch (...) {
+        return ::vst3::kInternalError;
     }
 }
 

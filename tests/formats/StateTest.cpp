@@ -65,13 +65,9 @@ TEST_P(State, CutShortIsRefusedAsTheVst2LibraryRefusesIt) {
     constexpr size_t kOptionalTail = 4;
     const auto other = open();
     const auto reference = openEdition(Format::Vst2);
-    // What the VST 2 library keeps of a state: the effect's parameters, also
-    // of one that carries a bypass switch.
-    const auto viewer = openEdition(Format::Vst2);
-    const auto asVst2 = [&](const std::vector<uint8_t>& state) {
-        viewer->plugin().loadState(state);
-        return viewer->plugin().saveState();
-    };
+    // Reads an edition's state as the VST 2 library does, without the
+    // entries of the edition's own (a bypass switch's) that it skips.
+    const auto asVst2 = openEdition(Format::Vst2);
     const std::vector<uint8_t> before = other->plugin().saveState();
     for (size_t length = 0; length < saved_.size(); ++length) {
         ASSERT_TRUE(other->plugin().loadState(before));
@@ -83,7 +79,8 @@ TEST_P(State, CutShortIsRefusedAsTheVst2LibraryRefusesIt) {
             EXPECT_FALSE(taken) << what;
         }
         EXPECT_EQ(taken, reference->plugin().loadState(cut)) << what;
-        EXPECT_EQ(asVst2(other->plugin().saveState()), reference->plugin().saveState()) << what;
+        ASSERT_TRUE(asVst2->plugin().loadState(other->plugin().saveState())) << what;
+        EXPECT_EQ(asVst2->plugin().saveState(), reference->plugin().saveState()) << what;
     }
 }
 

@@ -71,8 +71,8 @@ vst3::TResult Edition::setup(double rate, int32_t maxBlock, int32_t sampleSize) 
     return processor->vtbl->setupProcessing(processor, &setup);
 }
 
-void Edition::start(int32_t maxBlock) {
-    ASSERT_EQ(setup(kSampleRate, maxBlock), vst3::kResultOk);
+void Edition::start(int32_t maxBlock, double rate) {
+    ASSERT_EQ(setup(rate, maxBlock), vst3::kResultOk);
     ASSERT_EQ(component->vtbl->setActive(component, 1), vst3::kResultOk);
     ASSERT_EQ(processor->vtbl->setProcessing(processor, 1), vst3::kResultOk);
 }
@@ -101,6 +101,16 @@ double Edition::valueOf(const std::string& title, const char* text) const {
               vst3::kResultOk)
         << title << " '" << text << "'";
     return value;
+}
+
+double Edition::controllerValue(vst3::ParamID id) const {
+    return controller->vtbl->getParamNormalized(controller, id);
+}
+
+std::string Edition::textOf(vst3::ParamID id, double value) const {
+    vst3::String128 text{};
+    EXPECT_EQ(controller->vtbl->getParamStringByValue(controller, id, value, text), vst3::kResultOk) << id;
+    return vst3::fromUtf16(text, vst3::kString128Size);
 }
 
 vst3::TResult Edition::process(Stereo& in, Stereo& out, int32_t start, int32_t frames,

@@ -46,14 +46,17 @@ public:
 
     // setupProcessing, offline, at this rate and block size.
     vst3::TResult setup(double rate, int32_t maxBlock, int32_t sampleSize = vst3::kSample32);
-    // setActive and setProcessing on, after setup at kSampleRate.
-    void start(int32_t maxBlock);
+    // setActive and setProcessing on, after setup at this rate.
+    void start(int32_t maxBlock, double rate = kSampleRate);
     void stop();
 
     // The id of the parameter the controller lists under this title.
     vst3::ParamID idOf(const std::string& title) const;
     // Its normalised value for a typed text, through the controller.
     double valueOf(const std::string& title, const char* text) const;
+    // The controller's value and text of a parameter.
+    double controllerValue(vst3::ParamID id) const;
+    std::string textOf(vst3::ParamID id, double value) const;
 
     // Frames [start, start + frames) of `in` into `out` (in place when they are
     // the same), with these changes and room for the processor's own.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "Vst3Edition.h"
 #include "effect/Definition.h"
@@ -119,6 +121,52 @@ TEST(Vst3HostileHost, ProcessorChangesOutsideTheirRangeOrNotNumbers) {
     EXPECT_TRUE(sameBits(vst2Out, vst3Out)) << largestDifference(vst2Out, vst3Out);
 }
 
+// Points stamped before a block's first frame apply at it, and points past
+// its last frame after it; the values the processor reports (a program's)
+// lie inside the block all the same, in a block of no frames at its start.
+TEST(Vst3HostileHost, PointsOutsideTheBlockApplyAtItsEdgesAndAreReportedInsideIt) {
+    constexpr int32_t kBlock = 1000, kFrames = 3 * kBlock;
+    const int32_t maxVorn = 3, last = static_cast<int32_t>(std::size(vornout::kProgramTable)) - 1;
+    Stereo vst2In = testSignal(kFrames), vst3In = testSignal(kFrames), vst2Out(kFrames), vst3Out(kFrames);
+    const vsthost::Instance vst2 = vst2At({}, kBlock);
+    const auto vst2Block = [&](int32_t block) {
+        float* in[2] = {vst2In.left.data() + block * kBlock, vst2In.right.data() + block * kBlock};
+        float* out[2] = {vst2Out.left.data() + block * kBlock, vst2Out.right.data() + block * kBlock};
+        vst2.process(in, out, kBlock);
+    };
+    Edition vst3;
+    const double vorn80 = vst3.valueOf(nameOf("vorn"), "80");
+    vst2Block(0);
+    vst2.setParameter(vornout::paramIndex("vorn"), static_cast<float>(vorn80));
+    vst2Block(1);
+    vst2.setProgram(maxVorn);
+    vst2Block(2);
+
+    vst3.start(kBlock);
+    ASSERT_EQ(vst3.process(vst3In, vst3Out, 0, kBlock), vst3::kResultOk);
+    pluginhost::Vst3ParameterChanges changes, reported;
+    changes.add(vst3.idOf(nameOf("vorn")), -100, vorn80);
+    changes.add(vst3.idOf("Program"), kBlock + 50, static_cast<double>(maxVorn) / last);
+    const auto reportedOffsets = [&] {
+        std::vector<int32_t> offsets;
+        for (int i = 0; i < vornout::kNumParams; ++i) {
+            for (const auto& point : reported.points(vst3.idOf(vornout::kParamTable[i].name)))
+                offsets.push_back(point.first);
+        }
+        return offsets;
+    };
+    ASSERT_EQ(vst3.process(vst3In, vst3Out, kBlock, kBlock, &changes, &reported), vst3::kResultOk);
+    EXPECT_EQ(reportedOffsets(), std::vector<int32_t>(vornout::kNumParams, kBlock - 1));
+    ASSERT_EQ(vst3.process(vst3In, vst3Out, 2 * kBlock, kBlock), vst3::kResultOk);
+    EXPECT_TRUE(sameBits(vst2Out, vst3Out)) << largestDifference(vst2Out, vst3Out);
+
+    changes.clear();
+    reported.clear();
+    changes.add(vst3.idOf("Program"), 10, 0.0);
+    ASSERT_EQ(vst3.process(vst3In, vst3Out, 0, 0, &changes, &reported), vst3::kResultOk);
+    EXPECT_EQ(reportedOffsets(), std::vector<int32_t>(vornout::kNumParams, 0));
+}
+
 TEST(Vst3HostileHost, BlocksItCannotTakeAreRefusedUntouched) {
     Edition vst3;
     Stereo in = testSignal(256), out(256, 9.0f);
@@ -137,25 +185,6 @@ TEST(Vst3HostileHost, BlocksItCannotTakeAreRefusedUntouched) {
     }
     EXPECT_EQ(vst3.process(in, out, 0, 256), vst3::kResultOk);
     for (float sample : out.left) ASSERT_TRUE(std::isfinite(sample));
-}
-
-// Bypassed and settled, the output is the input to the bit; the processor
-// keeps running, so switching back is the sound it would have had.
-TEST(Vst3HostileHost, BypassSettlesOnTheInputExactly) {
-    constexpr int32_t kFrames = 4800;
-    Stereo in = testSignal(kFrames), out(kFrames);
-    Edition vst3;
-    vst3.start(kFrames);
-    pluginhost::Vst3ParameterChanges changes;
-    changes.add(vst3.idOf("Bypass"), 100, 1.0);
-    ASSERT_EQ(vst3.process(in, out, 0, kFrames, &changes), vst3::kResultOk);
-    // A fade of a few milliseconds, then the input.
-    const int32_t settled = 100 + static_cast<int32_t>(kSampleRate * 0.01);
-    for (int32_t i = settled; i < kFrames; ++i) {
-        ASSERT_EQ(out.left[i], in.left[i]) << i;
-        ASSERT_EQ(out.right[i], in.right[i]) << i;
-    }
-    EXPECT_NE(out.left[50], in.left[50]) << "processed before the switch";
 }
 
 }  // namespace

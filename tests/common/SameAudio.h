@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -26,7 +27,9 @@ double largestDifference(const Stereo& a, const Stereo& b) {
         const std::vector<float>& x = a.*channel;
         const std::vector<float>& y = b.*channel;
         if (x.size() != y.size()) return HUGE_VAL;
-        for (size_t i = 0; i < x.size(); ++i) largest = std::fmax(largest, difference(x[i], y[i]));
+        // difference() is never NaN, so std::max, which GCC 12 for aarch64
+        // vectorises where std::fmax stops it with an internal error.
+        for (size_t i = 0; i < x.size(); ++i) largest = std::max(largest, difference(x[i], y[i]));
     }
     return largest;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -93,8 +94,10 @@ protected:
     static double largestDifference(const Audio& a, const Audio& b) {
         EXPECT_EQ(a.samples.size(), b.samples.size());
         double worst = 0.0;
+        // Not std::fmax: GCC 12 for aarch64 fails to compile that reduction
+        // (internal compiler error in its vectoriser).
         for (size_t i = 0; i < std::min(a.samples.size(), b.samples.size()); ++i)
-            worst = std::fmax(worst, sameaudio::difference(a.samples[i], b.samples[i]));
+            worst = std::max(worst, sameaudio::difference(a.samples[i], b.samples[i]));
         return worst;
     }
 

@@ -48,7 +48,8 @@ Recording read(const std::string& name) {
 float typed(int param) {
     for (const vornout::ProgramValue& value : kSaved)
         if (std::string_view(value.id) == vornout::kParamTable[param].id) return value.plain;
-    throw std::logic_error(std::string("no saved value for ") + vornout::kParamTable[param].id);
+    // A parameter 1.1.0 did not have: its state leaves it at its default.
+    return vornout::kParamTable[param].defaultValue;
 }
 
 float savedNormalized(int param) {

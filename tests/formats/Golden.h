@@ -25,8 +25,9 @@ constexpr vornout::ProgramValue kSaved[] = {{"vol", -2.8f}, {"vorn", 37.0f}};
 constexpr float kRenderedVorn[] = {0.0f, 37.0f, 80.0f, 100.0f};
 constexpr size_t kRenderedBlocks[] = {1, 64, 4096};
 
-// A parameter's saved value (its row in vornout::kParamTable) as typed, and
-// as the parameter table maps it: normalised, and that back to plain.
+// A parameter's saved value (its row in vornout::kParamTable) as typed, its
+// default for a parameter added after 1.1.0, and as the parameter table maps
+// it: normalised, and that back to plain.
 float typed(int param);
 float savedNormalized(int param);
 float savedPlain(int param);

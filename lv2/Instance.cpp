@@ -27,14 +27,21 @@ void Instance::readControls() {
 }
 
 void Instance::activate() {
-    readControls();
+    starting_ = true;
     plugin_->resume();
-    bypass_.jumpTo(enabled_ == nullptr || !std::isfinite(*enabled_) || *enabled_ > 0.0f);
 }
 
+// A host may connect or write the controls only after activate (ffmpeg's
+// filter connects them before every block): the first block, not activate,
+// sees the values to start from.
 void Instance::run(uint32_t numFrames) {
     if (numFrames == 0) return;
     readControls();
+    if (starting_) {
+        plugin_->reset();
+        bypass_.jumpTo(enabled_ == nullptr || !std::isfinite(*enabled_) || *enabled_ > 0.0f);
+        starting_ = false;
+    }
     bypass_.run(*plugin_, inputs_, outputs_, numFrames);
 }
 

@@ -21,11 +21,12 @@ public:
     // unconnected or be connected to null: its audio is silence (or goes
     // nowhere), its control keeps the last good value.
     void connect(uint32_t port, void* data);
-    // Instantiation thread: prepare the plug-in, jump to the control ports'
-    // values and clear its state.
+    // Instantiation thread: prepare the plug-in and clear its state.
     void activate();
     // Audio thread: numFrames frames, any number from 0 up. Inputs and
-    // outputs may be the same buffers.
+    // outputs may be the same buffers. The first block with frames after
+    // activate, or of a fresh instance, jumps to the control ports' values
+    // and the switch's state; later ones glide and fade to them.
     void run(uint32_t numFrames);
 
 private:
@@ -39,6 +40,7 @@ private:
     const float* controls_[vornout::kNumParams] = {};  // by parameter index
     const float* enabled_ = nullptr;
     rux::Bypass bypass_;
+    bool starting_ = true;
 };
 
 }  // namespace rux::lv2

@@ -3,7 +3,8 @@
 // with the controls unconnected and connects them with each block (ffmpeg's
 // lv2 filter does), or one that writes them between activate and the first
 // run, hears from frame 0 what a fresh instance started at those values
-// gives, with no glide from the old values and no bypass fade.
+// gives (bypassed, the input itself), with no glide from the old values and
+// no bypass fade.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -125,7 +126,8 @@ protected:
 
 TEST_P(Lv2FirstBlockTest, StartsAtTheControlsOfTheFirstBlock) {
     const auto [order, controls, block] = GetParam();
-    const Stereo expected = fresh(controls);
+    // Bypassed, the input itself: a fresh instance that faded in would agree.
+    const Stereo expected = controls.enabled ? fresh(controls) : in_;
     // The values the host starts from sound otherwise.
     const Controls from = order == Order::ConnectedAfterActivate ? defaults() : otherThan(controls);
     ASSERT_FALSE(sameBits(fresh(from), expected));

@@ -61,9 +61,9 @@ BENCH_PACKAGES+=(jackd2 jalv ecasound)
 TEST_PACKAGES=("${BENCH_PACKAGES[@]}" gnuplot-nox clang-format locales ardour sordi dpf-source qtractor
   clang-14 libclang-rt-14-dev llvm-14)
 # The other programs that run the LV2 edition outside a DAW (tests/paths): GStreamer's LV2 element and the
-# elements of its pipeline, PipeWire with WirePlumber in a D-Bus session of their own.
+# elements of its pipeline, PipeWire with WirePlumber in a D-Bus session of their own, ffmpeg's lv2 filter.
 TEST_PACKAGES+=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
-  pipewire wireplumber dbus-daemon)
+  pipewire wireplumber dbus-daemon ffmpeg)
 
 # The cross builds, with the compilers and the target's libraries they link; their tests run under
 # qemu-user on the target's own C and C++ runtime. They build after the native build: their

@@ -61,9 +61,7 @@ LadspaPlugin::LadspaPlugin(std::shared_ptr<void> library, const std::string& pat
 }
 
 LadspaPlugin::~LadspaPlugin() {
-    if (instance_ == nullptr) return;
-    if (active_) stop();
-    if (descriptor_->cleanup != nullptr) descriptor_->cleanup(instance_);
+    release();
 }
 
 const LADSPA_Descriptor* LadspaPlugin::pick(const std::string& pick) {
@@ -115,8 +113,20 @@ void LadspaPlugin::readPorts() {
     }
 }
 
+void LadspaPlugin::release() {
+    if (instance_ == nullptr) return;
+    // Some plug-ins (swh's Butterworth filters) free in cleanup what activate
+    // made, as hosts that activate every instance they make let them: an
+    // instance never run is activated once too.
+    if (!activated_) start();
+    if (active_) stop();
+    if (descriptor_->cleanup != nullptr) descriptor_->cleanup(instance_);
+    instance_ = nullptr;
+}
+
 void LadspaPlugin::instantiate() {
-    if (instance_ != nullptr && descriptor_->cleanup != nullptr) descriptor_->cleanup(instance_);
+    release();
+    activated_ = false;
     instance_ = descriptor_->instantiate(descriptor_, static_cast<unsigned long>(std::lround(sampleRate_)));
     if (instance_ == nullptr)
         throw LoadError(path_ + ": the plug-in '" + label_ + "' failed to instantiate at " +
@@ -271,7 +281,7 @@ void LadspaPlugin::prepare(double sampleRate, int32_t) {
 
 void LadspaPlugin::start() {
     if (descriptor_->activate != nullptr) descriptor_->activate(instance_);
-    active_ = true;
+    active_ = activated_ = true;
 }
 
 void LadspaPlugin::stop() {

@@ -105,6 +105,8 @@ private:
     const LADSPA_Descriptor* pick(const std::string& pick);
     void readPorts();
     void instantiate();
+    // deactivate, if active, and cleanup.
+    void release();
     Bounds bounds(const Control& c) const;
     Bounds normalizedSpan(const Control& c) const;
     float defaultValue(const Control& c) const;
@@ -124,6 +126,7 @@ private:
     double sampleRate_ = kFirstSampleRate;
     LADSPA_Handle instance_ = nullptr;
     bool active_ = false;
+    bool activated_ = false;  // since the instance was made
 };
 
 }  // namespace pluginhost

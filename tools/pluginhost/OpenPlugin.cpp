@@ -36,29 +36,33 @@ std::shared_ptr<void> sharedObject(const std::string& path) {
 }  // namespace
 
 PickedPlugin pickedPlugin(const std::string& where) {
-    namespace fs = std::filesystem;
     std::error_code error;
-    const size_t colon = where.find_last_of(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == where.size() || fs::exists(where, error))
-        return {where, ""};
-    const std::string file = where.substr(0, colon);
-    if (!fs::is_regular_file(file, error)) return {where, ""};
-    return {file, where.substr(colon + 1)};
+    if (std::filesystem::exists(where, error)) return {where, ""};
+    // Labels may hold colons (LSP's are URIs): the file ends at the first one
+    // before which a shared object lies.
+    for (size_t colon = where.find(':'); colon != std::string::npos; colon = where.find(':', colon + 1)) {
+        const std::string file = where.substr(0, colon);
+        if (colon > 0 && colon + 1 < where.size() && std::filesystem::is_regular_file(file, error) &&
+            vsthost::elfProblem(file).empty())
+            return {file, where.substr(colon + 1)};
+    }
+    return {where, ""};
 }
 
 std::unique_ptr<Plugin> openPlugin(const std::string& where) {
     namespace fs = std::filesystem;
     std::error_code error;
-    if (isPluginUri(where)) return std::make_unique<Lv2Plugin>(where);
-    if (Vst3Module::isVst3(where)) return std::make_unique<Vst3Plugin>(where);
-    if (fs::is_directory(where, error)) {
-        if (!fs::exists(fs::path(where) / "manifest.ttl", error))
-            throw LoadError(where + ": a directory, but no LV2 bundle (it has no manifest.ttl)");
-        return std::make_unique<Lv2Plugin>(where);
-    }
     const PickedPlugin picked = pickedPlugin(where);
-    if (picked.pick.empty() && fs::path(where).extension() == ".clap")
-        return std::make_unique<ClapPlugin>(where);
+    if (picked.pick.empty()) {
+        if (isPluginUri(where)) return std::make_unique<Lv2Plugin>(where);
+        if (Vst3Module::isVst3(where)) return std::make_unique<Vst3Plugin>(where);
+        if (fs::is_directory(where, error)) {
+            if (!fs::exists(fs::path(where) / "manifest.ttl", error))
+                throw LoadError(where + ": a directory, but no LV2 bundle (it has no manifest.ttl)");
+            return std::make_unique<Lv2Plugin>(where);
+        }
+        if (fs::path(where).extension() == ".clap") return std::make_unique<ClapPlugin>(where);
+    }
     const std::shared_ptr<void> library = sharedObject(picked.file);
     if (library != nullptr && LadspaPlugin::exportsDescriptor(library.get()))
         return std::make_unique<LadspaPlugin>(library, picked.file, picked.pick);

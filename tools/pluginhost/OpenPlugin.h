@@ -19,8 +19,8 @@ struct PickedPlugin {
 
 // `where` as FILE:PICK (a LADSPA library's plug-in by label or unique ID,
 // "amp.so:amp_stereo" or "amp.so:1049") when `where` itself names nothing
-// but the part before its last colon names a file; else all of it is the
-// file.
+// and the part before one of its colons is a shared object for this machine;
+// else all of it is the file.
 PickedPlugin pickedPlugin(const std::string& where);
 
 // Throws LoadError when the plug-in cannot be loaded, a directory holds no

@@ -22,8 +22,9 @@ namespace {
 
 std::unique_ptr<pluginhost::Plugin> load(const std::string& path) {
     std::error_code error;
-    if (!pluginhost::isPluginUri(path) && !std::filesystem::is_directory(path, error))
-        requireReadableFile(pluginhost::pickedPlugin(path).file, "plug-in");
+    if (pluginhost::pickedPlugin(path).pick.empty() && !pluginhost::isPluginUri(path) &&
+        !std::filesystem::is_directory(path, error))
+        requireReadableFile(path, "plug-in");
     try {
         return pluginhost::openPlugin(path);
     } catch (const pluginhost::LoadError& failure) {

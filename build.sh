@@ -61,8 +61,9 @@ BENCH_PACKAGES+=(jackd2 jalv ecasound)
 TEST_PACKAGES=("${BENCH_PACKAGES[@]}" gnuplot-nox clang-format locales ardour sordi dpf-source qtractor
   clang-14 libclang-rt-14-dev llvm-14)
 # LADSPA plug-ins for vornhost's tests beside ladspa-sdk's examples: a stereo one with control outputs,
-# and filters whose bounds follow the sample rate and whose cleanup needs an activated instance.
-TEST_PACKAGES+=(tap-plugins swh-plugins)
+# filters whose bounds follow the sample rate and whose cleanup needs an activated instance, and a
+# library whose labels are URIs.
+TEST_PACKAGES+=(tap-plugins swh-plugins lsp-plugins-ladspa)
 # The other programs that run the LV2 edition outside a DAW (tests/paths): GStreamer's LV2 element and the
 # elements of its pipeline, PipeWire with WirePlumber in a D-Bus session of their own.
 TEST_PACKAGES+=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad

@@ -21,6 +21,13 @@ const std::string kNoise = "/usr/lib/ladspa/noise.so";
 const std::string kTapDynamics = "/usr/lib/ladspa/tap_dynamics_st.so";
 const std::string kZamEq = "/usr/lib/ladspa/ZamEQ2-ladspa.so";
 const std::string kButterworth = "/usr/lib/ladspa/butterworth_1902.so";
+// LSP's library, named for its version; its labels are URIs. "" when missing.
+std::string lspLibrary() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/ladspa", error))
+        if (entry.path().filename().string().rfind("lsp-plugins-ladspa-", 0) == 0) return entry.path();
+    return "";
+}
 // The rate info shows bounds that follow the sample rate at.
 constexpr double kInfoRate = 48000.0;
 
@@ -51,15 +58,13 @@ protected:
         GTEST_SKIP() << "Debian's LADSPA plug-ins are installed for the build machine's architecture only";
 #endif
         VornhostTest::SetUp();
-        const std::pair<const std::string&, const char*> kPackages[] = {
-            {kAmp, "ladspa-sdk"},
-            {kTapDynamics, "tap-plugins"},
-            {kZamEq, "zam-plugins"},
-            {kButterworth, "swh-plugins"},
+        const std::pair<std::string, const char*> kPackages[] = {
+            {kAmp, "ladspa-sdk"},          {kTapDynamics, "tap-plugins"},        {kZamEq, "zam-plugins"},
+            {kButterworth, "swh-plugins"}, {lspLibrary(), "lsp-plugins-ladspa"},
         };
         std::string missing;
         for (const auto& [file, package] : kPackages)
-            if (!exists(file)) missing += std::string(missing.empty() ? "" : " ") + package;
+            if (file.empty() || !exists(file)) missing += std::string(missing.empty() ? "" : " ") + package;
         if (!missing.empty()) GTEST_SKIP() << "install " << missing << " (./build.sh test does)";
     }
 
@@ -83,7 +88,8 @@ TEST_F(VornhostLadspa, InfoShowsIdentityBoundsAndTheDefaultsTheHintsGive) {
          {"format:      LADSPA", "name:        Mono Amplifier",
           "maker:       Richard Furse (LADSPA example plugins)", "label:       amp_mono", "unique ID:   1048",
           "copyright:   None", "properties:  hard real-time capable", "audio:       1 in, 1 out",
-          "library:     2 plug-ins: amp_mono (1048), amp_stereo (1049)",
+          "library:     2 plug-ins (unique ID, label, name; FILE:LABEL or FILE:UNIQUE_ID picks one)",
+          "      1048  amp_mono  Mono Amplifier", "      1049  amp_stereo  Stereo Amplifier",
           "    0  Gain                     1            (1.0000)  0 to inf  logarithmic",
           "control outputs: 0", "programs:    0"},
          // Bounded below only.
@@ -93,7 +99,7 @@ TEST_F(VornhostLadspa, InfoShowsIdentityBoundsAndTheDefaultsTheHintsGive) {
          {{"Delay (Seconds)", "1", "0", "5", ""},
           {"Dry/Wet Balance", shown(between(0, 1, 0.5, false)), "0", "1", ""}}},
         {kFilter,
-         {"name:        Simple Low Pass Filter", "library:     2 plug-ins: lpf (1041), hpf (1042)"},
+         {"name:        Simple Low Pass Filter", "      1042  hpf  Simple High Pass Filter"},
          {{"Cutoff Frequency (Hz)", "440", "0", shown(0.5 * kInfoRate),
            "[\"logarithmic\", \"sample rate\"]"}}},
         {kTapDynamics,
@@ -109,7 +115,7 @@ TEST_F(VornhostLadspa, InfoShowsIdentityBoundsAndTheDefaultsTheHintsGive) {
           {"Frequency H", shown(between(20, 14000, 0.5, true)), "20", "14000", "[\"logarithmic\"]"},
           {"Peaks ON", "off", "off", "on", "[\"toggle\"]"}}},
         {kButterworth,
-         {"library:     3 plug-ins: bwxover_iir (1902), buttlow_iir (1903), butthigh_iir (1904)"},
+         {"label:       bwxover_iir", "      1903  buttlow_iir  GLAME Butterworth Lowpass"},
          {{"Cutoff Frequency (Hz)", shown(between(0.0001 * kInfoRate, 0.45 * kInfoRate, 0.25, true)),
            shown(0.0001 * kInfoRate), shown(0.45 * kInfoRate), "[\"logarithmic\", \"sample rate\"]"}}},
     };
@@ -149,6 +155,7 @@ TEST_F(VornhostLadspa, APluginOfTheLibraryIsPickedByLabelOrUniqueId) {
     const std::string colonFile = path("amp.so:1049");
     std::filesystem::copy_file(kAmp, colonFile);
     const std::string vst2 = VORNOUT_PLUGIN;
+    const std::string lsp = lspLibrary();
     struct Case {
         std::string plugin;
         int code;
@@ -162,6 +169,9 @@ TEST_F(VornhostLadspa, APluginOfTheLibraryIsPickedByLabelOrUniqueId) {
         {kFilter + ":hpf", 0, "label:       hpf"},
         {colonFile, 0, "name:        Mono Amplifier"},
         {colonFile + ":amp_stereo", 0, "name:        Stereo Amplifier"},
+        // Labels may hold colons: the file ends at the first one before which a library lies.
+        {lsp + ":http://lsp-plug.in/plugins/ladspa/comp_delay_mono", 0,
+         "name:        Delay Compensator Mono"},
         {kAmp + ":amp_quad", 4,
          kAmp + ": holds no LADSPA plug-in with the label or unique ID 'amp_quad'; it holds amp_mono (1048), "
                 "amp_stereo (1049)"},
@@ -224,7 +234,7 @@ TEST_F(VornhostLadspa, ValuesTakeTheBoundsAtTheFilesRateAndTheFormTheHintsGive) 
          "Cutoff Frequency (Hz) = 30000 lies beyond its range, 0 to " + nyquist +
              "; 'Simple Low Pass Filter' set it to " + nyquist},
         {kFilter, 1, 44100, "Cutoff Frequency (Hz)=22000", "Cutoff Frequency (Hz) = 22000", ""},
-        {kTapDynamics, 2, 48000, "Stereo Mode=1.6", "Stereo Mode = 2", ""},
+        {kTapDynamics, 2, 48000, "Function=5.6", "Function = 6", ""},
         {kZamEq, 1, 48000, "Peaks ON=on", "Peaks ON = on", ""},
         {kZamEq, 1, 48000, "Peaks ON=0.5", "Peaks ON = on", ""},
     };
@@ -244,6 +254,43 @@ TEST_F(VornhostLadspa, ValuesTakeTheBoundsAtTheFilesRateAndTheFormTheHintsGive) 
     }
     // The plug-in got the clamped gain, not the one typed.
     expectScaled(read(path("in0.wav")), read(path("out0.wav")), 0.0f, "Gain=-2");
+}
+
+// What reaches the plug-in, heard in its audio.
+TEST_F(VornhostLadspa, ThePluginReadsWholeNumbersRoundedAndDefaultsForTheFilesRate) {
+    const auto render = [this](const std::string& plugin, const std::string& in, const std::string& name,
+                               const std::vector<std::string>& params) {
+        std::vector<std::string> args{"render", plugin, in, path(name)};
+        for (const std::string& param : params) args.insert(args.end(), {"--param", param});
+        const CommandResult result = run(args);
+        EXPECT_EQ(result.code, 0) << name << ": " << result.err;
+        return read(path(name));
+    };
+    // TAP truncates its function number: 5.6 must reach it as 6.
+    const std::string loud = writeTone("loud.wav", 2, 48000, 0.5, 0.9);
+    const Audio typed = render(kTapDynamics, loud, "typed.wav", {"Function=5.6"});
+    EXPECT_EQ(largestDifference(typed, render(kTapDynamics, loud, "whole.wav", {"Function=6"})), 0.0);
+    EXPECT_GT(largestDifference(typed, render(kTapDynamics, loud, "below.wav", {"Function=5"})), 0.01)
+        << "the function mattered";
+
+    // A cutoff left alone is the default its hints give at the file's rate, not at info's. This
+    // filter steps its coefficients coarsely: a last-place difference in the cutoff is heard
+    // as a few thousandths, the other rate's default as a tenth.
+    const std::string lowpass = kButterworth + ":buttlow_iir";
+    const auto cutoffAt = [](double rate) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Cutoff Frequency (Hz)=%.9g",
+                      between(0.0001 * rate, 0.45 * rate, 0.25, true));
+        return std::string(text);
+    };
+    // A tone near the cutoffs, where they differ most.
+    std::vector<float> hum(22050);
+    for (size_t i = 0; i < hum.size(); ++i)
+        hum[i] = static_cast<float>(0.9 * std::sin(2.0 * M_PI * 50.0 * static_cast<double>(i) / 44100.0));
+    const std::string low = writeAudio("low.wav", 44100, 1, hum);
+    const Audio left = render(lowpass, low, "default.wav", {});
+    EXPECT_LT(largestDifference(left, render(lowpass, low, "here.wav", {cutoffAt(44100)})), 0.01);
+    EXPECT_GT(largestDifference(left, render(lowpass, low, "info.wav", {cutoffAt(kInfoRate)})), 0.05);
 }
 
 TEST_F(VornhostLadspa, DemoAndAnalyzeDriveItAsTheyDriveTheOtherFormats) {

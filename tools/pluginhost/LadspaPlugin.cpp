@@ -71,7 +71,8 @@ const LADSPA_Descriptor* LadspaPlugin::pick(const std::string& pick) {
         const LADSPA_Descriptor* descriptor = describe(i);
         if (descriptor == nullptr) break;
         descriptors.push_back(descriptor);
-        libraryPlugins_.push_back({orEmpty(descriptor->Label), descriptor->UniqueID});
+        libraryPlugins_.push_back(
+            {orEmpty(descriptor->Label), descriptor->UniqueID, orEmpty(descriptor->Name)});
     }
     if (descriptors.empty()) throw LoadError(path_ + ": " + kDescriptorFunction + " gives no plug-in");
     if (pick.empty()) return descriptors[0];

@@ -29,6 +29,7 @@ public:
     struct Entry {
         std::string label;
         unsigned long uniqueId;
+        std::string name;
     };
 
     // True when the loaded library `library` (a dlopen handle) exports ladspa_descriptor.

@@ -237,12 +237,9 @@ void printText(const PluginInfo& info, std::ostream& out) {
         }
     } else if (info.ladspa) {
         const LadspaInfo& ladspa = *info.ladspa;
-        std::string properties, library;
+        std::string properties;
         for (const std::string& property : ladspa.properties)
             properties += (properties.empty() ? "" : ", ") + property;
-        for (const auto& entry : ladspa.library)
-            library +=
-                (library.empty() ? "" : ", ") + entry.label + " (" + std::to_string(entry.uniqueId) + ")";
         out << "file:        " << info.path << "\n"
             << "format:      " << info.format << "\n"
             << "name:        " << info.name << "\n"
@@ -253,7 +250,13 @@ void printText(const PluginInfo& info, std::ostream& out) {
             << "properties:  " << (properties.empty() ? "none" : properties) << "\n"
             << "audio:       " << info.inputs << " in, " << info.outputs << " out\n"
             << "library:     " << ladspa.library.size() << " plug-in"
-            << (ladspa.library.size() == 1 ? "" : "s") << ": " << library << "\n";
+            << (ladspa.library.size() == 1 ? "" : "s")
+            << " (unique ID, label, name; FILE:LABEL or FILE:UNIQUE_ID picks one)\n";
+        for (const auto& entry : ladspa.library) {
+            char id[32];
+            std::snprintf(id, sizeof id, "  %8lu  ", entry.uniqueId);
+            out << id << entry.label << "  " << entry.name << "\n";
+        }
     } else {
         out << "file:        " << info.path << "\n"
             << "format:      " << info.format << "\n"
@@ -356,7 +359,8 @@ void printJson(const PluginInfo& info, std::ostream& out) {
             << "  \"library\": [";
         for (size_t i = 0; i < ladspa.library.size(); ++i)
             out << (i ? ", " : "") << "{\"label\": " << json(ladspa.library[i].label)
-                << ", \"uniqueId\": " << ladspa.library[i].uniqueId << "}";
+                << ", \"uniqueId\": " << ladspa.library[i].uniqueId
+                << ", \"name\": " << json(ladspa.library[i].name) << "}";
         out << "],\n"
             << "  \"controlOutputs\": [";
         for (size_t i = 0; i < ladspa.controlOutputs.size(); ++i)

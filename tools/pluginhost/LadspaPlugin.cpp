@@ -255,7 +255,7 @@ bool LadspaPlugin::setValueText(int index, const std::string& text) {
 
 void LadspaPlugin::set(int index, float value) {
     Control& c = controls_[index];
-    c.set = true;
+    c.setByHost = true;
     portValues_[c.port] = limited(c, value);
 }
 
@@ -276,7 +276,7 @@ void LadspaPlugin::prepare(double sampleRate, int32_t) {
     if (sampleRate == sampleRate_) return;
     sampleRate_ = sampleRate;
     for (const Control& c : controls_)
-        portValues_[c.port] = c.set ? limited(c, portValues_[c.port]) : defaultValue(c);
+        portValues_[c.port] = c.setByHost ? limited(c, portValues_[c.port]) : defaultValue(c);
     instantiate();
 }
 

@@ -96,7 +96,7 @@ private:
         std::string name;
         LADSPA_PortRangeHintDescriptor hints;
         float lowerBound, upperBound;  // as the descriptor gives them, before the sample rate scales them
-        bool set;                      // by the host, rather than left at the default
+        bool setByHost;                // rather than left at the default
     };
     // A control's ends at the current rate, -inf or inf on a side without a bound.
     struct Bounds {

@@ -52,7 +52,7 @@ case "$machine_arch" in
     ;;
 esac
 
-DEMO_PACKAGES=(cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-dev)
+DEMO_PACKAGES=(cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-dev ladspa-sdk)
 BENCH_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libbenchmark-dev valgrind lilv-utils
   zam-plugins dpf-plugins-vst lsp-plugins-vst lsp-plugins-lv2)
 # The LV2 edition live on JACK (bench/jackbench.sh, tests/paths): jalv on a JACK server, ecasound playing
@@ -60,6 +60,10 @@ BENCH_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libbenchmark-dev valgrind lil
 BENCH_PACKAGES+=(jackd2 jalv ecasound)
 TEST_PACKAGES=("${BENCH_PACKAGES[@]}" gnuplot-nox clang-format locales ardour sordi dpf-source qtractor
   clang-14 libclang-rt-14-dev llvm-14)
+# LADSPA plug-ins for vornhost's tests beside ladspa-sdk's examples: a stereo one with control outputs,
+# filters whose bounds follow the sample rate and whose cleanup needs an activated instance, and a
+# library whose labels are URIs.
+TEST_PACKAGES+=(tap-plugins swh-plugins lsp-plugins-ladspa)
 # The other programs that run the LV2 edition outside a DAW (tests/paths): GStreamer's LV2 element and the
 # elements of its pipeline, PipeWire with WirePlumber in a D-Bus session of their own, ffmpeg's lv2 filter.
 TEST_PACKAGES+=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad

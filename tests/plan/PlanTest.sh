@@ -67,8 +67,8 @@ plan amd64 deps
 # machine | command | packages it installs | patterns no package it installs may match
 packages=(
   "arm64|test|g++-arm-linux-gnueabihf g++-x86-64-linux-gnu qemu-user libsndfile1-dev:amd64 liblilv-dev:armhf libc6:amd64 libstdc++6:armhf clang-14 libclang-rt-14-dev valgrind|g++-aarch64-* *:arm64"
-  "armhf|test|g++ clang-14 libclang-rt-14-dev valgrind libgtest-dev|g++-* *:* qemu-user"
-  "arm64|demo|cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-dev|g++-* *:* clang* llvm* valgrind qemu-user zam-plugins libgtest-dev"
+  "armhf|test|g++ clang-14 libclang-rt-14-dev valgrind libgtest-dev ladspa-sdk tap-plugins swh-plugins lsp-plugins-ladspa|g++-* *:* qemu-user"
+  "arm64|demo|cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-dev ladspa-sdk|g++-* *:* clang* llvm* valgrind qemu-user zam-plugins libgtest-dev"
   "armhf|demo|cmake g++ liblilv-dev|g++-* *:* clang* valgrind qemu-user"
   "arm64|bench|libbenchmark-dev valgrind lilv-utils zam-plugins lsp-plugins-lv2 jackd2 jalv ecasound|g++-* *:* clang* qemu-user"
 )
@@ -89,13 +89,13 @@ done
 
 # CI's machine: the same packages as before build.sh planned per machine.
 plan amd64 test
-expected="cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-dev libgtest-dev libbenchmark-dev
+expected="cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-dev ladspa-sdk libgtest-dev libbenchmark-dev
   valgrind lilv-utils zam-plugins dpf-plugins-vst lsp-plugins-vst lsp-plugins-lv2 gnuplot-nox clang-format locales ardour
   g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user libsndfile1-dev:arm64 libebur128-dev:arm64
   liblilv-dev:arm64 libsndfile1-dev:armhf libebur128-dev:armhf liblilv-dev:armhf libc6:arm64 libstdc++6:arm64
   libc6:armhf libstdc++6:armhf sordi dpf-source qtractor
   clang-14 libclang-rt-14-dev llvm-14 gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  gstreamer1.0-plugins-bad ecasound pipewire wireplumber dbus-daemon jackd2 jalv ffmpeg"
+  gstreamer1.0-plugins-bad ecasound pipewire wireplumber dbus-daemon jackd2 jalv ffmpeg tap-plugins swh-plugins lsp-plugins-ladspa"
 [ "$(field "install packages" | tr ' ' '\n' | sort)" = "$(tr -s ' \n' '\n' <<<"$expected" | sed '/^$/d' | sort)" ] ||
   fail "packages '$(field "install packages")'"
 

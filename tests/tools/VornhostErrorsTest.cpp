@@ -163,7 +163,10 @@ TEST_F(VornhostErrors, FilesThatAreNoPluginExitWithFour) {
              4,
              path("cut.so") + ": cannot load the plug-in: the file is cut short"},
             {{"info", text}, 4, "cannot load the plug-in"},
-            {{"render", FAKE_PLUGIN_NO_ENTRY, in, out}, 4, "exports neither VSTPluginMain nor main"},
+            {{"render", FAKE_PLUGIN_NO_ENTRY, in, out},
+             4,
+             FAKE_PLUGIN_NO_ENTRY ": no entry point: exports neither VSTPluginMain nor main (VST 2), nor "
+                                  "ladspa_descriptor (LADSPA)"},
             {{"render", FAKE_PLUGIN_NULL, in, out}, 4, "returned no instance"},
             {{"info", FAKE_PLUGIN_BAD_MAGIC}, 4, "bad magic"},
             {{"render", path("vst.clap"), in, out},

@@ -20,7 +20,7 @@ class Plugin {
 public:
     virtual ~Plugin() = default;
 
-    // "VST 2", "LV2" or "CLAP".
+    // "VST 2", "VST 3", "LV2", "CLAP" or "LADSPA".
     virtual std::string format() const = 0;
     // The plug-in's name, "" when it gives none.
     virtual std::string name() const = 0;

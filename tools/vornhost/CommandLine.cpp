@@ -235,12 +235,15 @@ const char* usageText() {
     return R"(usage: vornhost COMMAND ...
 
 PLUGIN is a VST 3 plug-in (a .vst3 bundle directory or the .so in it), a CLAP plug-in
-(a .clap file), an LV2 plug-in (its bundle directory or its URI) or a VST 2 plug-in
-(any other file).
+(a .clap file), an LV2 plug-in (its bundle directory or its URI), or any other file: a
+LADSPA library if it exports ladspa_descriptor, else a VST 2 plug-in. A LADSPA library
+gives its first plug-in; FILE:LABEL or FILE:UNIQUE_ID picks another (amp.so:amp_stereo,
+amp.so:1049), and info lists them all.
 
   info PLUGIN [--json]
       identity, channels, parameters (value and range) and programs or presets of a
-      plug-in, a VST 2 plug-in's flags and a VST 3 plug-in's class id and buses
+      plug-in, a VST 2 plug-in's flags, a VST 3 plug-in's class id and buses and a
+      LADSPA plug-in's label, unique ID, hints and control outputs
   render PLUGIN IN OUT [options]
       process an audio file through the plug-in at the file's sample rate
       --block N                      frames per processing call (default 512)

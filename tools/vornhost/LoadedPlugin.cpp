@@ -11,6 +11,7 @@
 #include "StateFile.h"
 #include "ToolError.h"
 #include "pluginhost/ClapPlugin.h"
+#include "pluginhost/LadspaPlugin.h"
 #include "pluginhost/LoadError.h"
 #include "pluginhost/OpenPlugin.h"
 #include "pluginhost/Vst3Plugin.h"
@@ -21,7 +22,8 @@ namespace {
 
 std::unique_ptr<pluginhost::Plugin> load(const std::string& path) {
     std::error_code error;
-    if (!pluginhost::isPluginUri(path) && !std::filesystem::is_directory(path, error))
+    if (pluginhost::pickedPlugin(path).pick.empty() && !pluginhost::isPluginUri(path) &&
+        !std::filesystem::is_directory(path, error))
         requireReadableFile(path, "plug-in");
     try {
         return pluginhost::openPlugin(path);
@@ -182,6 +184,9 @@ void LoadedPlugin::requireChannels(int channels, const std::string& source) cons
 }
 
 void LoadedPlugin::requireChunks(const std::string& option) const {
+    if (dynamic_cast<const pluginhost::LadspaPlugin*>(plugin_.get()) != nullptr)
+        throw ToolError(ExitCode::PluginRefused, label_ + " (LADSPA): LADSPA plug-ins keep no state, so " +
+                                                     option + " cannot be used");
     if (!plugin_->hasState() && vst2() == nullptr) {
         throw ToolError(ExitCode::PluginRefused,
                         label_ + " (" + plugin_->format() +

@@ -69,7 +69,7 @@ public:
     // from `source`, e.g. the input file's name.
     void requireChannels(int channels, const std::string& source) const;
     // Throws a PluginRefused ToolError unless the plug-in keeps its state as
-    // one block of bytes (a VST 2 chunk, a CLAP or VST 3 state).
+    // one block of bytes (a VST 2 chunk, a CLAP or VST 3 state); LADSPA keeps none.
     void requireChunks(const std::string& option) const;
 
 private:

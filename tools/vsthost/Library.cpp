@@ -35,7 +35,7 @@ Library::Library(const std::string& path) : path_(path) {
             return;
         }
     }
-    throw LoadError(path + ": no entry point: exports neither VSTPluginMain nor main");
+    throw NoEntryError(path + ": no entry point: exports neither VSTPluginMain nor main");
 }
 
 AEffect* Library::callEntry(HostCallbackLog& log) const {

@@ -20,12 +20,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The file loaded but exports no VST 2 entry: it may be a plug-in of another
+// format, which a host of several formats tells its users.
+class NoEntryError : public LoadError {
+public:
+    using LoadError::LoadError;
+};
+
 class Library {
 public:
     // Checks the file (elfProblem), loads it (RTLD_NOW | RTLD_LOCAL) and finds its
     // entry. `path` names a file even without a slash. Throws LoadError when the
-    // file is not a shared object for this machine, dlopen fails or neither entry
-    // symbol is exported.
+    // file is not a shared object for this machine or dlopen fails, and
+    // NoEntryError when neither entry symbol is exported.
     explicit Library(const std::string& path);
 
     // The path as given.

@@ -9,6 +9,7 @@
 #include "LoadedPlugin.h"
 #include "PluginIdentity.h"
 #include "pluginhost/ClapPlugin.h"
+#include "pluginhost/LadspaPlugin.h"
 #include "pluginhost/Lv2Plugin.h"
 #include "pluginhost/Vst3Plugin.h"
 
@@ -47,17 +48,29 @@ struct Vst3Info {
     std::vector<pluginhost::Vst3Plugin::Bus> buses;
 };
 
+// What only LADSPA plug-ins tell.
+struct LadspaInfo {
+    std::string label;
+    unsigned long uniqueId;
+    std::string copyright;
+    std::vector<std::string> properties;
+    std::vector<pluginhost::LadspaPlugin::Entry> library;  // every plug-in of the file
+    std::vector<std::string> controlOutputs;
+};
+
 struct PluginInfo {
     std::string path;
     std::string format;
     std::string name;
     std::string vendor;
-    std::string id;       // an LV2 plug-in's URI, a CLAP plug-in's id or a VST 3 class id; "" for VST 2
+    std::string
+        id;  // an LV2 plug-in's URI, a CLAP plug-in's id, a VST 3 class id or a LADSPA label; "" for VST 2
     std::string version;  // a CLAP or VST 3 plug-in's version
     int32_t inputs;
     int32_t outputs;
     std::optional<Vst2Info> vst2;
     std::optional<Vst3Info> vst3;
+    std::optional<LadspaInfo> ladspa;
     std::vector<ParameterInfo> parameters;
     std::vector<std::string> programs;
 };
@@ -100,6 +113,32 @@ std::vector<std::string> vst3Notes(int32_t flags) {
     return notes;
 }
 
+std::vector<std::string> ladspaProperties(LADSPA_Properties properties) {
+    static const std::pair<LADSPA_Properties, const char*> kProperties[] = {
+        {LADSPA_PROPERTY_REALTIME, "real-time"},
+        {LADSPA_PROPERTY_INPLACE_BROKEN, "in-place broken"},
+        {LADSPA_PROPERTY_HARD_RT_CAPABLE, "hard real-time capable"},
+    };
+    std::vector<std::string> names;
+    for (const auto& [bit, name] : kProperties)
+        if (properties & bit) names.push_back(name);
+    return names;
+}
+
+// The bounds of a "sample rate" port are shown at LadspaPlugin::kFirstSampleRate.
+std::vector<std::string> ladspaNotes(LADSPA_PortRangeHintDescriptor hints) {
+    static const std::pair<LADSPA_PortRangeHintDescriptor, const char*> kHints[] = {
+        {LADSPA_HINT_TOGGLED, "toggle"},
+        {LADSPA_HINT_INTEGER, "integer"},
+        {LADSPA_HINT_LOGARITHMIC, "logarithmic"},
+        {LADSPA_HINT_SAMPLE_RATE, "sample rate"},
+    };
+    std::vector<std::string> notes;
+    for (const auto& [bit, name] : kHints)
+        if (hints & bit) notes.push_back(name);
+    return notes;
+}
+
 Vst2Info vst2Info(const pluginhost::Vst2Plugin& plugin) {
     const vsthost::Instance& instance = plugin.instance();
     const AEffect& effect = instance.effect();
@@ -117,19 +156,11 @@ Vst2Info vst2Info(const pluginhost::Vst2Plugin& plugin) {
 PluginInfo gather(const std::string& path) {
     const LoadedPlugin loaded(path);
     const pluginhost::Plugin& plugin = loaded.plugin();
-    PluginInfo info{path,
-                    plugin.format(),
-                    plugin.name(),
-                    "",
-                    "",
-                    "",
-                    plugin.numInputs(),
-                    plugin.numOutputs(),
-                    std::nullopt,
-                    std::nullopt,
-                    {},
-                    {}};
+    PluginInfo info{
+        path,         plugin.format(), plugin.name(), "", "", "", plugin.numInputs(), plugin.numOutputs(),
+        std::nullopt, std::nullopt,    std::nullopt,  {}, {}};
     const auto* vst3 = dynamic_cast<const pluginhost::Vst3Plugin*>(&plugin);
+    const auto* ladspa = dynamic_cast<const pluginhost::LadspaPlugin*>(&plugin);
     if (const auto* vst2 = loaded.vst2()) {
         info.vst2 = vst2Info(*vst2);
         info.vendor = vst2->instance().vendorString();
@@ -145,6 +176,12 @@ PluginInfo gather(const std::string& path) {
     } else if (const auto* lv2 = dynamic_cast<const pluginhost::Lv2Plugin*>(&plugin)) {
         info.vendor = lv2->vendor();
         info.id = lv2->uri();
+    } else if (ladspa != nullptr) {
+        info.vendor = ladspa->maker();
+        info.id = ladspa->label();
+        info.ladspa = LadspaInfo{ladspa->label(),          ladspa->descriptor().UniqueID,
+                                 ladspa->copyright(),      ladspaProperties(ladspa->descriptor().Properties),
+                                 ladspa->libraryPlugins(), ladspa->controlOutputNames()};
     }
     const std::vector<ParameterRange> ranges = loaded.ranges();
     for (int32_t i = 0; i < plugin.numParameters(); ++i) {
@@ -154,6 +191,7 @@ PluginInfo gather(const std::string& path) {
             automatable = (vst3->parameterFlags(i) & vst3::ParameterInfo::kCanAutomate) != 0;
             notes = vst3Notes(vst3->parameterFlags(i));
         }
+        if (ladspa != nullptr) notes = ladspaNotes(ladspa->parameterHints(i));
         info.parameters.push_back({i, plugin.parameterName(i), trimmed(plugin.parameterDisplay(i)),
                                    trimmed(plugin.parameterUnit(i)), plugin.normalizedValue(i), ranges[i],
                                    automatable, notes});
@@ -197,6 +235,28 @@ void printText(const PluginInfo& info, std::ostream& out) {
                           bus.main ? "main" : "auxiliary", bus.main ? ", on" : ", off");
             out << line;
         }
+    } else if (info.ladspa) {
+        const LadspaInfo& ladspa = *info.ladspa;
+        std::string properties;
+        for (const std::string& property : ladspa.properties)
+            properties += (properties.empty() ? "" : ", ") + property;
+        out << "file:        " << info.path << "\n"
+            << "format:      " << info.format << "\n"
+            << "name:        " << info.name << "\n"
+            << "maker:       " << info.vendor << "\n"
+            << "label:       " << ladspa.label << "\n"
+            << "unique ID:   " << ladspa.uniqueId << "\n"
+            << "copyright:   " << ladspa.copyright << "\n"
+            << "properties:  " << (properties.empty() ? "none" : properties) << "\n"
+            << "audio:       " << info.inputs << " in, " << info.outputs << " out\n"
+            << "library:     " << ladspa.library.size() << " plug-in"
+            << (ladspa.library.size() == 1 ? "" : "s")
+            << " (unique ID, label, name; FILE:LABEL or FILE:UNIQUE_ID picks one)\n";
+        for (const auto& entry : ladspa.library) {
+            char id[32];
+            std::snprintf(id, sizeof id, "  %8lu  ", entry.uniqueId);
+            out << id << entry.label << "  " << entry.name << "\n";
+        }
     } else {
         out << "file:        " << info.path << "\n"
             << "format:      " << info.format << "\n"
@@ -217,6 +277,11 @@ void printText(const PluginInfo& info, std::ostream& out) {
                       value.c_str(), p.value, p.range.atZero.c_str(), p.range.atOne.c_str(),
                       notes.empty() ? "" : ("  " + notes).c_str());
         out << line;
+    }
+    if (info.ladspa) {
+        out << "control outputs: " << info.ladspa->controlOutputs.size() << "\n";
+        for (size_t i = 0; i < info.ladspa->controlOutputs.size(); ++i)
+            out << "  " << i << "  " << info.ladspa->controlOutputs[i] << "\n";
     }
     out << (info.format == "LV2" ? "presets:     " : "programs:    ") << info.programs.size() << "\n";
     for (size_t i = 0; i < info.programs.size(); ++i) out << "  " << i << "  " << info.programs[i] << "\n";
@@ -277,6 +342,29 @@ void printJson(const PluginInfo& info, std::ostream& out) {
                 << ", \"name\": " << json(bus.name) << ", \"channels\": " << bus.channels
                 << ", \"main\": " << (bus.main ? "true" : "false") << "}";
         }
+        out << "],\n";
+    } else if (info.ladspa) {
+        const LadspaInfo& ladspa = *info.ladspa;
+        out << "  \"name\": " << json(info.name) << ",\n"
+            << "  \"vendor\": " << json(info.vendor) << ",\n"
+            << "  \"label\": " << json(ladspa.label) << ",\n"
+            << "  \"uniqueId\": " << ladspa.uniqueId << ",\n"
+            << "  \"copyright\": " << json(ladspa.copyright) << ",\n"
+            << "  \"properties\": [";
+        for (size_t i = 0; i < ladspa.properties.size(); ++i)
+            out << (i ? ", " : "") << json(ladspa.properties[i]);
+        out << "],\n"
+            << "  \"inputs\": " << info.inputs << ",\n"
+            << "  \"outputs\": " << info.outputs << ",\n"
+            << "  \"library\": [";
+        for (size_t i = 0; i < ladspa.library.size(); ++i)
+            out << (i ? ", " : "") << "{\"label\": " << json(ladspa.library[i].label)
+                << ", \"uniqueId\": " << ladspa.library[i].uniqueId
+                << ", \"name\": " << json(ladspa.library[i].name) << "}";
+        out << "],\n"
+            << "  \"controlOutputs\": [";
+        for (size_t i = 0; i < ladspa.controlOutputs.size(); ++i)
+            out << (i ? ", " : "") << json(ladspa.controlOutputs[i]);
         out << "],\n";
     } else {
         out << "  \"name\": " << json(info.name) << ",\n"

@@ -115,8 +115,8 @@ TEST_F(LadspaHostileHost, PortsThatDoNotExistAreIgnored) {
 }
 
 // Switched off and on again, with other values set after activate, an
-// instance sounds exactly as a fresh one: filters start anew, and the sound
-// at those values, with no glide from the last.
+// instance sounds exactly as a fresh one (the VST 2 library's): filters start
+// anew, and the sound at those values, with no glide from the last.
 TEST_F(LadspaHostileHost, ReactivationSoundsAsAFreshInstance) {
     Instance instance(kSampleRate);
     ASSERT_TRUE(instance.valid());
@@ -126,7 +126,8 @@ TEST_F(LadspaHostileHost, ReactivationSoundsAsAFreshInstance) {
     instance.deactivate();
     instance.activate();
     instance.set(settings());
-    EXPECT_TRUE(sameBits(ladspatest::render(instance, in_, kBlock, false, kNoMove), render()));
+    EXPECT_TRUE(sameBits(ladspatest::render(instance, in_, kBlock, false, kNoMove),
+                         ladspatest::renderVst2(in_, kSampleRate, kBlock, false, settings(), kNoMove)));
 }
 
 // Two instances at different rates, a block of each in turn, each sound as

@@ -4,7 +4,8 @@
 // The declarations are LADSPA's own published header, Debian's ladspa-sdk,
 // as the LV2 edition's are LV2's: a C header of plain records that every
 // LADSPA host is built against. (VST 2's, VST 3's and CLAP's are our own, in
-// interfaces/: Debian ships no usable VST 2 header.)
+// interfaces/: Debian ships no usable VST 2 header, and we keep the other two
+// our own, checked against published copies.)
 #include <ladspa.h>
 
 #include <memory>

@@ -22,8 +22,11 @@ constexpr char kLv2Uri[] = "https://tamberlyn.example/plugins/vornout";
 
 // LADSPA: the label hosts name it by within its file (no spaces) and the
 // unique ID, below 0x1000000 as hosts assume: 0x71377A, the VST 2 ID's last
-// three characters 'q7z'. No LADSPA plug-in in Debian 12 has it, as listplugins
-// (ladspa-sdk 1.17-1) showed over every package there that ships some:
+// three characters 'q7z'. No LADSPA plug-in in Debian 12 has it: listplugins
+// and analyseplugin -l (ladspa-sdk 1.17-1) listed the plug-ins of every package
+// there that ships some, and autotalent's library, which they cannot load (it
+// wants symbols glibc 2.36 dropped), was read with those symbols stood in for:
+// 780 plug-ins with 565 IDs, from
 // amb-plugins 0.8.1-7, autotalent 0.2-6, blepvco 0.1.0-3, blop 0.2.8-8,
 // bs2b-ladspa 0.9.1-3, caps 0.9.26-1, cmt 1.18-1, csladspa 6.11.1-1,
 // dpf-plugins-ladspa 1.6-2, fil-plugins 0.3.0-6.1, guitarix-ladspa 0.44.1-2,

@@ -52,7 +52,9 @@ case "$machine_arch" in
     ;;
 esac
 
-DEMO_PACKAGES=(cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-dev ladspa-sdk)
+# The plug-in formats' own headers, LV2's and LADSPA's, are the same for every architecture; ladspa-sdk also
+# brings analyseplugin, which the LADSPA tests run.
+DEMO_PACKAGES=(cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev ladspa-sdk liblilv-dev)
 BENCH_PACKAGES=("${DEMO_PACKAGES[@]}" libgtest-dev libbenchmark-dev valgrind lilv-utils
   zam-plugins dpf-plugins-vst lsp-plugins-vst lsp-plugins-lv2)
 # The LV2 edition live on JACK (bench/jackbench.sh, tests/paths): jalv on a JACK server, ecasound playing

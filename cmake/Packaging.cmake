@@ -1,7 +1,8 @@
 # Debian packages for the target architecture: `cpack -G DEB` in a build
 # directory leaves two there. vornout_<version>_<arch>.deb holds the plug-ins,
-# the VST 2 library in /usr/lib/vst and the LV2 bundle in
-# /usr/lib/lv2/vornout.lv2, where hosts look, and an example PipeWire
+# the VST 2 library in /usr/lib/vst, the VST 3 bundle in /usr/lib/vst3, the LV2
+# bundle in /usr/lib/lv2/vornout.lv2, the CLAP plug-in in /usr/lib/clap and the
+# LADSPA library in /usr/lib/ladspa, where hosts look, and an example PipeWire
 # configuration in /usr/share/doc/vornout/examples, and needs only the C library, so
 # that installing it on a board pulls in nothing else.
 # vornhost_<version>_<arch>.deb holds the offline host in /usr/bin, with the
@@ -46,12 +47,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 
 set(CPACK_DEBIAN_PLUGINS_PACKAGE_NAME vornout)
 set(CPACK_DEBIAN_PLUGINS_PACKAGE_DEPENDS "libc6 (>= ${vornout_plugins_glibc})")
-set(CPACK_COMPONENT_PLUGINS_DESCRIPTION "Vorn Out, a loudness and density effect (VST 2, VST 3, LV2 and CLAP plug-ins)
+set(CPACK_COMPONENT_PLUGINS_DESCRIPTION "Vorn Out, a loudness and density effect (VST 2, VST 3, LV2, CLAP and LADSPA plug-ins)
 One control, Vorn, makes a stereo signal louder and denser: two peaking
 boosts, a soft clipper, a DC blocker and a low-pass, blended with the dry
 signal. The VST 2 plug-in goes to /usr/lib/vst, the VST 3 plug-in to
-/usr/lib/vst3, the LV2 plug-in to /usr/lib/lv2 and the CLAP plug-in to
-/usr/lib/clap, where Linux hosts find them. An example PipeWire configuration
+/usr/lib/vst3, the LV2 plug-in to /usr/lib/lv2, the CLAP plug-in to
+/usr/lib/clap and the LADSPA plug-in to /usr/lib/ladspa, where Linux hosts
+find them. An example PipeWire configuration
 in /usr/share/doc/vornout/examples puts the LV2 plug-in on an output device of
 its own.
 Runs on ${vornout_processors}. The plug-ins need glibc

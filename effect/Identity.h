@@ -19,6 +19,25 @@ static_assert(sizeof kVersion == 6 && kVersion[1] == '.' && kVersion[3] == '.',
               "the version is three digits with points between");
 
 constexpr char kLv2Uri[] = "https://tamberlyn.example/plugins/vornout";
+
+// LADSPA: the label hosts name it by within its file (no spaces) and the
+// unique ID, below 0x1000000 as hosts assume: 0x71377A, the VST 2 ID's last
+// three characters 'q7z'. No LADSPA plug-in in Debian 12 has it: listplugins
+// and analyseplugin -l (ladspa-sdk 1.17-1) listed the plug-ins of every package
+// there that ships some, and autotalent's library, which they cannot load (it
+// wants symbols glibc 2.36 dropped), was read with those symbols stood in for:
+// 780 plug-ins with 565 IDs, from
+// amb-plugins 0.8.1-7, autotalent 0.2-6, blepvco 0.1.0-3, blop 0.2.8-8,
+// bs2b-ladspa 0.9.1-3, caps 0.9.26-1, cmt 1.18-1, csladspa 6.11.1-1,
+// dpf-plugins-ladspa 1.6-2, fil-plugins 0.3.0-6.1, guitarix-ladspa 0.44.1-2,
+// invada-studio-plugins-ladspa 0.3.1-6, ladspa-sdk's own, lmms 1.2.2-6's copies,
+// lsp-plugins-ladspa 1.2.5-1, mcp-plugins 0.4.0-6, omins 0.2.0-8,
+// rev-plugins 0.8.1-1, rubberband-ladspa 3.1.2-1, ste-plugins 0.0.2-6,
+// swh-plugins 0.4.17-2, tap-plugins 1.0.0-1, vco-plugins 0.3.0-5, vlevel 0.5.1-4,
+// wah-plugins 0.1.0-5 and zam-plugins 4.1-1.
+constexpr char kLadspaLabel[] = "vornout";
+constexpr uint32_t kLadspaUniqueId = 0x71377A;
+static_assert(kLadspaUniqueId < 0x1000000, "LADSPA hosts assume IDs below 0x1000000");
 constexpr char kClapId[] = "com.tamberlyn.vornout";
 
 // VST 3: the processor component's class and the edit controller's, as the

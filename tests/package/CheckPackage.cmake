@@ -1,11 +1,12 @@
 # Unpacks the Debian packages into a scratch root and checks them the way a
 # board would see them: the packages' architecture, exactly the plug-ins
-# (VST 2 library, VST 3, LV2 and CLAP bundles) and the example PipeWire
+# (VST 2 library, VST 3 and LV2 bundles, CLAP plug-in, LADSPA library) and the example PipeWire
 # configuration in one package and the offline host in the other, in the places hosts and shells look, binaries for that architecture,
 # C library dependencies that cover every glibc symbol version the binaries
 # use, a plug-in package that depends on the C library alone, an installed
-# VST 2 and VST 3 plug-in that the installed host still loads and an installed LV2
-# bundle whose description lilv reads.
+# VST 2 and VST 3 plug-in that the installed host still loads, an installed LV2
+# bundle whose description lilv reads and, on the machine's own architecture,
+# an installed LADSPA library that ladspa-sdk's analyseplugin loads.
 # Run with -DPLUGINS_DEB=<file> -DHOST_DEB=<file> -DARCH=<amd64|arm64|armhf>
 # -DVERSION=<version> -DREADELF=<readelf> -DROOT=<scratch directory>
 # [-DEMULATOR="<command and arguments>"].
@@ -81,9 +82,10 @@ set(vst3_folder_arm64 aarch64-linux)
 set(vst3_folder_armhf armv7l-linux)
 set(vst3 usr/lib/vst3/vornout.vst3/Contents)
 set(vst3_binary ${vst3}/${vst3_folder_${ARCH}}/vornout.so)
-require_files(${PLUGINS_DEB} usr/lib/clap/vornout.clap ${bundle}/manifest.ttl ${bundle}/presets.ttl ${bundle}/vornout.so
-              ${bundle}/vornout.ttl usr/lib/vst/vornout.so ${vst3}/Resources/moduleinfo.json ${vst3_binary}
-              usr/share/doc/vornout/examples/vornout-sink.conf)
+set(ladspa usr/lib/ladspa/vornout.so)
+require_files(${PLUGINS_DEB} usr/lib/clap/vornout.clap ${ladspa} ${bundle}/manifest.ttl
+              ${bundle}/presets.ttl ${bundle}/vornout.so ${bundle}/vornout.ttl usr/lib/vst/vornout.so
+              ${vst3}/Resources/moduleinfo.json ${vst3_binary} usr/share/doc/vornout/examples/vornout-sink.conf)
 # 32-bit ARM systems on 64-bit processors call theirs armv8l.
 if(ARCH STREQUAL "armhf")
   run(dpkg-deb --contents ${PLUGINS_DEB})
@@ -105,7 +107,7 @@ run(dpkg-deb --extract ${HOST_DEB} ${ROOT})
 set(plugin ${ROOT}/usr/lib/vst/vornout.so)
 set(host ${ROOT}/usr/bin/vornhost)
 require_binaries(${PLUGINS_DEB} ${plugin} ${ROOT}/${bundle}/vornout.so ${ROOT}/usr/lib/clap/vornout.clap
-                 ${ROOT}/${vst3_binary})
+                 ${ROOT}/${vst3_binary} ${ROOT}/${ladspa})
 require_binaries(${HOST_DEB} ${host})
 
 separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
@@ -127,5 +129,16 @@ if(LV2LS)
 else()
   message(STATUS "lv2ls (lilv-utils) not found: the installed bundle's description is not read")
 endif()
+# ladspa-sdk's analyseplugin is the build machine's: it loads the library of
+# a native build only.
+find_program(ANALYSEPLUGIN analyseplugin)
+if(ANALYSEPLUGIN AND NOT EMULATOR)
+  run(${CMAKE_COMMAND} -E env LADSPA_PATH=${ROOT}/usr/lib/ladspa ${ANALYSEPLUGIN} -l vornout)
+  if(NOT out MATCHES "(^|\n)vornout +[0-9]+ +Vorn Out\n")
+    message(FATAL_ERROR "analyseplugin does not list Vorn Out in the installed LADSPA library:\n${out}")
+  endif()
+else()
+  message(STATUS "the installed LADSPA library is not loaded: no analyseplugin (ladspa-sdk), or another architecture")
+endif()
 message(STATUS "${PLUGINS_DEB} and ${HOST_DEB}: ${ARCH}, libc6 covers the binaries; "
-               "the installed VST 2 plug-in loads, the LV2 bundle reads")
+               "the installed VST 2 plug-in loads, the LV2 bundle reads, the LADSPA library lists")

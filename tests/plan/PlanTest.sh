@@ -68,7 +68,7 @@ plan amd64 deps
 packages=(
   "arm64|test|g++-arm-linux-gnueabihf g++-x86-64-linux-gnu qemu-user libsndfile1-dev:amd64 liblilv-dev:armhf libc6:amd64 libstdc++6:armhf clang-14 libclang-rt-14-dev valgrind|g++-aarch64-* *:arm64"
   "armhf|test|g++ clang-14 libclang-rt-14-dev valgrind libgtest-dev ladspa-sdk tap-plugins swh-plugins lsp-plugins-ladspa|g++-* *:* qemu-user"
-  "arm64|demo|cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-dev ladspa-sdk|g++-* *:* clang* llvm* valgrind qemu-user zam-plugins libgtest-dev"
+  "arm64|demo|cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev ladspa-sdk liblilv-dev|g++-* *:* clang* llvm* valgrind qemu-user zam-plugins libgtest-dev"
   "armhf|demo|cmake g++ liblilv-dev|g++-* *:* clang* valgrind qemu-user"
   "arm64|bench|libbenchmark-dev valgrind lilv-utils zam-plugins lsp-plugins-lv2 jackd2 jalv ecasound|g++-* *:* clang* qemu-user"
 )
@@ -89,7 +89,7 @@ done
 
 # CI's machine: the same packages as before build.sh planned per machine.
 plan amd64 test
-expected="cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev liblilv-dev ladspa-sdk libgtest-dev libbenchmark-dev
+expected="cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev ladspa-sdk liblilv-dev libgtest-dev libbenchmark-dev
   valgrind lilv-utils zam-plugins dpf-plugins-vst lsp-plugins-vst lsp-plugins-lv2 gnuplot-nox clang-format locales ardour
   g++-arm-linux-gnueabihf g++-aarch64-linux-gnu qemu-user libsndfile1-dev:arm64 libebur128-dev:arm64
   liblilv-dev:arm64 libsndfile1-dev:armhf libebur128-dev:armhf liblilv-dev:armhf libc6:arm64 libstdc++6:arm64

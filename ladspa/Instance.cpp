@@ -16,8 +16,10 @@ void Instance::connect(unsigned long port, LADSPA_Data* data) {
 
 void Instance::readControls() {
     for (int i = 0; i < vornout::kNumParams; ++i) {
-        if (controls_[i] != nullptr && std::isfinite(*controls_[i]))
-            plugin_->setParameterPlain(i, *controls_[i]);
+        if (controls_[i] == nullptr) continue;
+        LADSPA_Data value;
+        __atomic_load(controls_[i], &value, __ATOMIC_RELAXED);
+        if (std::isfinite(value)) plugin_->setParameterPlain(i, value);
     }
 }
 

@@ -28,7 +28,8 @@ public:
 
 private:
     // Control ports into the parameters; values that are not finite are
-    // ignored.
+    // ignored. Each is read once and whole: a host's UI thread may write one
+    // while a block runs.
     void readControls();
 
     std::unique_ptr<rux::Plugin> plugin_;

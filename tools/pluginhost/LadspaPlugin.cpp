@@ -230,14 +230,14 @@ float LadspaPlugin::normalizedValue(int index) const {
 
 void LadspaPlugin::setNormalizedValue(int index, float value) {
     const Bounds span = normalizedSpan(controls_[index]);
-    set(index, span.low + value * (span.high - span.low));
+    setValue(index, span.low + value * (span.high - span.low));
 }
 
 bool LadspaPlugin::setValueText(int index, const std::string& text) {
     if (LADSPA_IS_HINT_TOGGLED(controls_[index].hints)) {
         for (const bool on : {false, true}) {
             if (strcasecmp(text.c_str(), on ? "on" : "off") == 0) {
-                set(index, on ? 1.0f : 0.0f);
+                setValue(index, on ? 1.0f : 0.0f);
                 return true;
             }
         }
@@ -249,11 +249,11 @@ bool LadspaPlugin::setValueText(int index, const std::string& text) {
     if (end == text.c_str() || !std::isfinite(value)) return false;
     while (*end == ' ') ++end;
     if (*end != '\0') return false;
-    set(index, static_cast<float>(value));
+    setValue(index, static_cast<float>(value));
     return true;
 }
 
-void LadspaPlugin::set(int index, float value) {
+void LadspaPlugin::setValue(int index, float value) {
     Control& c = controls_[index];
     c.setByHost = true;
     portValues_[c.port] = limited(c, value);

@@ -73,6 +73,17 @@ public:
     // A number, or "on" or "off" for a toggle; clamped to the bounds.
     bool setValueText(int index, const std::string& text) override;
     std::vector<ParameterRange> ranges() const override;
+    // A control's value as a host sets it outside processing: within the
+    // bounds, whole for an integer or a toggle, and kept when prepare()
+    // instantiates anew.
+    void setValue(int index, float value);
+    // The control's port memory written as it is, unchecked, as a host's
+    // audio thread writes it between blocks. Atomically: a host's other
+    // threads may write it while a block runs, and the plug-in reads the value
+    // as the block starts.
+    void writePort(int index, LADSPA_Data value) {
+        __atomic_store(&portValues_[controls_[index].port], &value, __ATOMIC_RELAXED);
+    }
 
     int numPrograms() const override { return 0; }
     std::string programName(int) const override { return ""; }
@@ -114,7 +125,6 @@ private:
     // `value` within the bounds, and whole for an integer or a toggle.
     float limited(const Control& c, float value) const;
     std::string shown(const Control& c, float value) const;
-    void set(int index, float value);
 
     std::string path_;
     std::shared_ptr<void> library_;

@@ -1,6 +1,7 @@
 // The format's bypass switch (LV2's lv2:enabled port, the VST 3 and CLAP
-// bypass parameters) fades to the input, which then passes to the last bit;
-// VST 2 gives an effect no switch of its own: its hosts bypass.
+// bypass parameters) fades to the input, which then passes to the last bit.
+// VST 2 gives an effect no switch of its own, and LADSPA has none: their
+// hosts bypass, and the case skips, saying why.
 #include "Audio.h"
 #include "EditionTest.h"
 
@@ -17,6 +18,7 @@ class Bypass : public EditionTest {};
 
 TEST_P(Bypass, PassesTheInputExactlyOnceSettled) {
     const auto edition = open();
+    if (const char* why = edition->whyNoBypass()) GTEST_SKIP() << why;
     ASSERT_TRUE(edition->hasBypass());
     activate(*edition, kSampleRate, kBlock);
     const Stereo in = testSignal(static_cast<size_t>(kSampleRate / 2), kSampleRate);
@@ -29,7 +31,7 @@ TEST_P(Bypass, PassesTheInputExactlyOnceSettled) {
     EXPECT_TRUE(sameBits(slice(out, kSettledFrame, end), slice(in, kSettledFrame, end)));
 }
 
-VORNOUT_FOR_EDITIONS(Bypass, Format::Lv2, Format::Clap, Format::Vst3);
+VORNOUT_FOR_EACH_EDITION(Bypass);
 
 }  // namespace
 }  // namespace formats

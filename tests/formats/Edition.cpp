@@ -8,6 +8,7 @@ std::unique_ptr<Edition> openVst2Edition();
 std::unique_ptr<Edition> openLv2Edition();
 std::unique_ptr<Edition> openClapEdition();
 std::unique_ptr<Edition> openVst3Edition();
+std::unique_ptr<Edition> openLadspaEdition();
 
 std::string nameOf(Format format) {
     switch (format) {
@@ -19,6 +20,8 @@ std::string nameOf(Format format) {
             return "Clap";
         case Format::Vst3:
             return "Vst3";
+        case Format::Ladspa:
+            return "Ladspa";
     }
     return "";
 }
@@ -28,9 +31,13 @@ double Edition::toFormat(int param, double plain) const {
     return vornout::paramSpecOf(vornout::kParamTable[param]).toNormalized(static_cast<float>(plain));
 }
 
+std::string Edition::parameterName(int param) const {
+    return vornout::kParamTable[param].name;
+}
+
 void Edition::findParameters() {
     for (int param = 0; param < vornout::kNumParams; ++param) {
-        const std::string name = vornout::kParamTable[param].name;
+        const std::string name = parameterName(param);
         indices_[param] = -1;
         for (int i = 0; i < plugin().numParameters() && indices_[param] < 0; ++i)
             if (plugin().parameterName(i) == name) indices_[param] = i;
@@ -48,6 +55,8 @@ std::unique_ptr<Edition> openEdition(Format format) {
             return openClapEdition();
         case Format::Vst3:
             return openVst3Edition();
+        case Format::Ladspa:
+            return openLadspaEdition();
     }
     return nullptr;
 }

@@ -24,6 +24,7 @@ std::string fileOf(Format format) {
         case Format::Vst3:
             return "vst3-component.state";
         case Format::Lv2:
+        case Format::Ladspa:
             break;
     }
     throw std::invalid_argument(nameOf(format) + " keeps no state of its own");

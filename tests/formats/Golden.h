@@ -32,8 +32,8 @@ float typed(int param);
 float savedNormalized(int param);
 float savedPlain(int param);
 
-// The format's own state bytes as 1.1.0 handed them to a host; none for LV2,
-// whose host stores the control ports.
+// The format's own state bytes as 1.1.0 handed them to a host; none for LV2
+// or LADSPA, whose hosts store the control ports.
 std::vector<uint8_t> state(Format format);
 
 struct Recording {

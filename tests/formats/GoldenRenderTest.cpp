@@ -1,6 +1,7 @@
 // 1.1.0's renders of the golden input, played again by every edition of this
 // build, the values set by hand, at each setting and block size: the same
-// bits.
+// bits. The LADSPA edition, which 1.1.0 did not have, too: it must sound as
+// the others always have.
 #include "EditionTest.h"
 #include "Golden.h"
 

@@ -2,7 +2,7 @@
 // (VST 2 effSetChunk; CLAP state load; VST 3 IComponent::setState, then the
 // controller's setComponentState): exactly the values it held, the bypass
 // switch off, and the sound of the same values set by hand and of 1.1.0's
-// own render at them.
+// own render at them. The editions that keep no state skip, saying why.
 #include <iomanip>
 #include <string>
 
@@ -17,7 +17,12 @@ namespace {
 constexpr int kVorn = vornout::paramIndex("vorn");
 constexpr int32_t kBlock = 64;
 
-class GoldenState : public EditionTest {};
+class GoldenState : public EditionTest {
+protected:
+    void SetUp() override {
+        if (const char* why = open()->whyNoState()) GTEST_SKIP() << why;
+    }
+};
 
 double clapPlain(pluginhost::ClapPlugin& clap, int index) {
     const clap_plugin_t& record = clap.plugin();
@@ -96,7 +101,7 @@ TEST_P(GoldenState, SoundsAsTheSameValuesSetByHandAndAsItDidIn110) {
     EXPECT_TRUE(sameBits(fromState, golden::render(golden::typed(kVorn)).audio)) << "against 1.1.0's render";
 }
 
-VORNOUT_FOR_EDITIONS(GoldenState, Format::Vst2, Format::Clap, Format::Vst3);
+VORNOUT_FOR_EACH_EDITION(GoldenState);
 
 // The VST 2 chunk keeps 1.1.0's layout: loaded and saved again, it is the
 // same bytes.

@@ -1,12 +1,12 @@
 // Values that are not numbers, infinite or beyond the range, sent through
 // each format's parameter path while processing (VST 2 setParameter, an LV2
-// control port, a CLAP event in the process call, a VST 3 parameter change)
-// and before switching on (the same, but CLAP's params.flush and a VST 3
-// controller, whose value the host passes on):
+// or LADSPA control port, a CLAP event in the process call, a VST 3
+// parameter change) and before switching on (the same, but CLAP's
+// params.flush and a VST 3 controller, whose value the host passes on):
 // the sound stays finite and the parameter settles where the format's rule
 // puts it. NaN is no value anywhere (the last good one stays); infinity is
-// no value on an LV2 control port and the end of the range elsewhere; a
-// value beyond the range is its end. Settling is judged by the sound (and
+// no value on an LV2 or LADSPA control port and the end of the range
+// elsewhere; a value beyond the range is its end. Settling is judged by the sound (and
 // the saved state, where the edition keeps one) against the same run given
 // the settled value, or nothing, instead.
 #include <cmath>
@@ -35,7 +35,7 @@ struct Case {
     double value;  // in the format's unit, unless beyond is not 0
     int beyond;    // 1: as far above the range as it is wide, -1: as far below
     Settles settles;
-    Settles settlesOnLv2;
+    Settles settlesOnAControlPort;  // where infinity is no value
 };
 
 const Case kCases[] = {
@@ -59,7 +59,7 @@ protected:
 
     static std::optional<double> settledPlain(const Edition& edition, int param, const Case& c) {
         const vornout::ParamRow& row = vornout::kParamTable[param];
-        switch (edition.ignoresInfinity() ? c.settlesOnLv2 : c.settles) {
+        switch (edition.ignoresInfinity() ? c.settlesOnAControlPort : c.settles) {
             case Settles::AtMinimum:
                 return row.minValue;
             case Settles::AtMaximum:

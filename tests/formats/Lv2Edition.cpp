@@ -1,7 +1,8 @@
 // The LV2 bundle through lilv: parameters are control input ports holding
-// plain values, which the host writes between blocks; the lv2:enabled port
-// is the bypass switch. Its instantiation functions must not overlap the
-// instance's own run, but may run for another instance meanwhile.
+// plain values, which the host writes between blocks and stores as the
+// edition's state; the lv2:enabled port is the bypass switch. Its
+// instantiation functions must not overlap the instance's own run, but may
+// run for another instance meanwhile.
 #include "Edition.h"
 #include "pluginhost/Lv2Plugin.h"
 
@@ -40,6 +41,9 @@ public:
 
     bool hasBypass() const override { return enabled_ >= 0; }
     void sendBypass(bool bypassed) override { plugin_.port(enabled_) = bypassed ? 0.0f : 1.0f; }
+    const char* whyNoState() const override {
+        return "the LV2 edition offers no state interface: its host stores the control ports";
+    }
 
 protected:
     bool takesNormalized() const override { return false; }

@@ -1,7 +1,9 @@
 // Switched off and on again, at another sample rate or the same, an edition
-// sounds exactly as a fresh instance switched on at that rate: filters,
-// smoothing and state all start anew. (An LV2 instance has its rate for
-// life: the host instantiates anew for another.)
+// sounds exactly as a fresh instance switched on at that rate, and as the
+// VST 2 library does at it: filters, smoothing and state all start anew, at
+// the rate given. (An LV2 or LADSPA instance has its rate for life: the host
+// deactivates it, frees it and instantiates anew for another, keeping the
+// values it set.)
 #include "Audio.h"
 #include "EditionTest.h"
 
@@ -28,7 +30,7 @@ protected:
         render(*used, testSignal(static_cast<size_t>(firstRate * kSeconds), firstRate), kBlock);
         used->plugin().stop();
         // At the same rate a host switches on again without new settings
-        // (an LV2 host keeps its instance).
+        // (an LV2 or LADSPA host keeps its instance).
         if (secondRate != firstRate) used->plugin().prepare(secondRate, kBlock);
         used->plugin().start();
         const Stereo in = testSignal(static_cast<size_t>(secondRate * kSeconds), secondRate);
@@ -38,6 +40,11 @@ protected:
         setUp(*fresh);
         activate(*fresh, secondRate, kBlock);
         EXPECT_TRUE(sameBits(again, render(*fresh, in, kBlock)));
+
+        const auto vst2 = openEdition(Format::Vst2);
+        setUp(*vst2);
+        activate(*vst2, secondRate, kBlock);
+        EXPECT_TRUE(sameBits(again, render(*vst2, in, kBlock))) << "against the VST 2 library";
     }
 };
 

@@ -2,8 +2,9 @@
 // bytes and sounds the same; state that is cut short, or comes through a
 // stream that never ends or claims more than it was asked for, is refused
 // without a hang, without reading past its end, and changes nothing. The
-// LV2 edition keeps no state of its own (it offers no state interface): its
-// values are its control ports, which the host stores.
+// LV2 and LADSPA editions keep no state of its own (LV2's offers no state
+// interface, LADSPA has none): their values are their control ports, which
+// the host stores; their cases skip, saying why.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ class State : public EditionTest {
 protected:
     void SetUp() override {
         edition_ = open();
+        if (const char* why = edition_->whyNoState()) GTEST_SKIP() << why;
         ASSERT_TRUE(edition_->plugin().hasState());
         for (int param = 0; param < vornout::kNumParams; ++param) {
             const vornout::ParamRow& row = vornout::kParamTable[param];
@@ -198,7 +200,7 @@ TEST_P(BypassState, KeptInTheStateAndOffInOneWithout) {
     EXPECT_TRUE(sameBits(sound(*fresh), sound(*unbypassed))) << "the effect sounds";
 }
 
-VORNOUT_FOR_EDITIONS(State, Format::Vst2, Format::Clap, Format::Vst3);
+VORNOUT_FOR_EACH_EDITION(State);
 VORNOUT_FOR_EDITIONS(StateStream, Format::Clap, Format::Vst3);
 VORNOUT_FOR_EDITIONS(BypassState, Format::Clap);
 

@@ -28,6 +28,10 @@ public:
         plugin_.saveState();
     }
 
+    const char* whyNoBypass() const override {
+        return "VST 2 gives an effect no bypass switch of its own: its hosts bypass";
+    }
+
 protected:
     bool takesNormalized() const override { return true; }
 

@@ -1,10 +1,16 @@
-// vornhost with the four editions of Vorn Out, one per format: the VST 2
-// library, the LV2 bundle (by directory), the CLAP file and the VST 3 bundle.
-// The tool picks the format from what it is given, and the editions sound the
-// same to the bit.
+// vornhost with the five editions of Vorn Out, one per format: the VST 2
+// library, the LV2 bundle (by directory), the CLAP file, the VST 3 bundle and
+// the LADSPA library. The tool picks the format from what it is given, and the
+// editions sound the same to the bit.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
 #include "VornhostFixture.h"
+#include "effect/Definition.h"
+#include "effect/Identity.h"
 
 namespace {
 
@@ -134,6 +140,153 @@ TEST_F(VornhostFormats, Lv2PluginsHaveNoStateFiles) {
               std::string::npos)
         << result.err;
     EXPECT_FALSE(exists(path("out.wav")));
+}
+
+// The LADSPA edition's controls, as its ports name them: the unit, which
+// LADSPA has no field for, in parentheses after the table's name.
+std::string ladspaName(const vornout::ParamRow& row) {
+    const std::string unit = row.unit;
+    return unit.empty() ? row.name : std::string(row.name) + " (" + unit + ")";
+}
+
+// A control's value as vornhost shows a LADSPA port's: the number, or off and on for a toggle.
+std::string shownOnPort(const vornout::ParamRow& row, float value) {
+    if (row.kind == rux::ParamKind::Toggle) return value > 0.0f ? "on" : "off";
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+TEST_F(VornhostFormats, InfoShowsTheLadspaEditionsLabelIdAndAPortPerParameterFromTheTable) {
+    const CommandResult text = run({"info", VORNOUT_LADSPA_PLUGIN});
+    ASSERT_EQ(text.code, 0) << text.err;
+    for (const std::string& line :
+         {std::string("format:      LADSPA"), std::string("name:        ") + vornout::kName,
+          std::string("maker:       ") + vornout::kVendor,
+          std::string("label:       ") + vornout::kLadspaLabel,
+          "unique ID:   " + std::to_string(vornout::kLadspaUniqueId), std::string("audio:       2 in, 2 out"),
+          std::string("properties:  hard real-time capable"), std::string("control outputs: 0")})
+        EXPECT_NE(text.out.find(line + "\n"), std::string::npos) << line << "\n" << text.out;
+
+    const CommandResult json = run({"info", VORNOUT_LADSPA_PLUGIN, "--json"});
+    ASSERT_EQ(json.code, 0) << json.err;
+    EXPECT_NE(json.out.find("\"parameters\": [\n    {\"index\": 0,"), std::string::npos) << json.out;
+    for (int param = 0; param < vornout::kNumParams; ++param) {
+        const vornout::ParamRow& row = vornout::kParamTable[param];
+        char value[32];
+        std::snprintf(value, sizeof value, "%.9g",
+                      (row.defaultValue - row.minValue) / (row.maxValue - row.minValue));
+        std::string flags;
+        if (row.kind == rux::ParamKind::Integer) flags = ", \"flags\": [\"integer\"]";
+        if (row.kind == rux::ParamKind::Toggle) flags = ", \"flags\": [\"toggle\"]";
+        const std::string entry =
+            "{\"index\": " + std::to_string(param) + ", \"name\": \"" + ladspaName(row) +
+            "\", \"display\": \"" + shownOnPort(row, row.defaultValue) +
+            "\", \"label\": \"\", \"value\": " + value + ", \"atZero\": \"" + shownOnPort(row, row.minValue) +
+            "\", \"atOne\": \"" + shownOnPort(row, row.maxValue) + "\", \"automatable\": true" + flags + "}";
+        EXPECT_NE(json.out.find(entry), std::string::npos) << entry << "\n" << json.out;
+    }
+    EXPECT_EQ(json.out.find("{\"index\": " + std::to_string(vornout::kNumParams) + ","), std::string::npos)
+        << "a control beyond the table's parameters\n"
+        << json.out;
+}
+
+// Every parameter at the same fraction of its range, typed by name as each
+// edition names it.
+std::vector<std::string> settingsAt(double fraction, bool ladspa) {
+    std::vector<std::string> args;
+    for (int param = 0; param < vornout::kNumParams; ++param) {
+        const vornout::ParamRow& row = vornout::kParamTable[param];
+        char value[32];
+        std::snprintf(value, sizeof value, "%g", row.minValue + fraction * (row.maxValue - row.minValue));
+        args.insert(args.end(),
+                    {"--param", (ladspa ? ladspaName(row) : std::string(row.name)) + "=" + value});
+    }
+    return args;
+}
+
+// At a rate other than the one the library's first instance is made at, so
+// that the LADSPA edition is instantiated anew for the file's.
+TEST_F(VornhostFormats, TheLadspaEditionRendersTheVst2LibrarysBits) {
+    const std::string in = writeTone("in.wav", 2, 44100, 0.5, 0.9);
+    for (const double fraction : {0.0, 0.37, 0.8, 1.0}) {
+        for (const char* block : {"1", "300", "4096"}) {
+            const std::string setting =
+                " at " + std::to_string(fraction) + " of every range, blocks of " + std::string(block);
+            std::string outputs[2];
+            for (const bool ladspa : {false, true}) {
+                outputs[ladspa] = path(std::string(ladspa ? "ladspa" : "vst2") + block + ".wav");
+                const std::string plugin = ladspa ? VORNOUT_LADSPA_PLUGIN : VORNOUT_PLUGIN;
+                std::vector<std::string> args = settingsAt(fraction, ladspa);
+                args.insert(args.begin(),
+                            {"render", plugin, in, outputs[ladspa], "--block", block, "--force"});
+                const CommandResult result = run(args);
+                ASSERT_EQ(result.code, 0) << (ladspa ? "LADSPA" : "VST 2") << setting << ": " << result.err;
+            }
+            EXPECT_EQ(largestDifference(read(outputs[true]), read(outputs[false])), 0.0) << setting;
+            EXPECT_GT(largestDifference(read(outputs[true]), read(in)), 0.01)
+                << setting << ": the effect ran";
+        }
+    }
+}
+
+// The file of `dir` whose name ends in `ending`, "" when none or several do.
+std::string fileEndingIn(const std::string& dir, const std::string& ending) {
+    std::string found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename();
+        if (name.size() < ending.size() ||
+            name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
+            continue;
+        if (!found.empty()) return "";
+        found = entry.path();
+    }
+    return found;
+}
+
+TEST_F(VornhostFormats, TheLadspaEditionsDemoIsTheVst2LibrarysBits) {
+#if defined(UNDER_QEMU)
+    GTEST_SKIP() << "the demo runs on the build machine (./build.sh demo); under qemu it would take a minute";
+#endif
+    const vornout::ParamRow& vorn = vornout::kParamTable[vornout::paramIndex("vorn")];
+    const std::string values[] = {"0", "80"};
+    for (const bool ladspa : {false, true}) {
+        const CommandResult result =
+            run({"demo", ladspa ? VORNOUT_LADSPA_PLUGIN : VORNOUT_PLUGIN, path(ladspa ? "ladspa" : "vst2"),
+                 "--param", ladspa ? ladspaName(vorn) : vorn.name, "--values", values[0] + "," + values[1]});
+        ASSERT_EQ(result.code, 0) << result.err;
+    }
+    for (const std::string& ending :
+         {std::string("demo-input.wav"), "-" + values[0] + ".wav", "-" + values[1] + ".wav"}) {
+        const std::string vst2 = fileEndingIn(path("vst2"), ending),
+                          ladspa = fileEndingIn(path("ladspa"), ending);
+        ASSERT_FALSE(vst2.empty() || ladspa.empty()) << "one file ending in " << ending;
+        EXPECT_EQ(largestDifference(read(ladspa), read(vst2)), 0.0) << ending;
+    }
+}
+
+// The measurements' data, without the comments that name the settings.
+std::vector<std::string> dataLines(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.empty() || line[0] != '#') lines.push_back(line);
+    return lines;
+}
+
+TEST_F(VornhostFormats, TheLadspaEditionAnalysesAsTheVst2Library) {
+    const vornout::ParamRow& vorn = vornout::kParamTable[vornout::paramIndex("vorn")];
+    for (const bool ladspa : {false, true}) {
+        const CommandResult result = run({"analyze", ladspa ? VORNOUT_LADSPA_PLUGIN : VORNOUT_PLUGIN, "--out",
+                                          path(ladspa ? "ladspa" : "vst2"), "--param",
+                                          ladspa ? ladspaName(vorn) : vorn.name, "--values", "0,80"});
+        ASSERT_EQ(result.code, 0) << result.err;
+    }
+    for (const char* measurement : {"response.dat", "transfer.dat", "harmonics.dat"}) {
+        const std::vector<std::string> vst2 = dataLines(path("vst2/") + measurement);
+        EXPECT_FALSE(vst2.empty()) << measurement;
+        EXPECT_EQ(dataLines(path("ladspa/") + measurement), vst2) << measurement;
+    }
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 // the sound stays finite and the parameter settles where the format's rule
 // puts it. NaN is no value anywhere (the last good one stays); infinity is
 // no value on an LV2 or LADSPA control port and the end of the range
-// elsewhere; a value beyond the range is its end. Settling is judged by the sound (and
-// the saved state, where the edition keeps one) against the same run given
-// the settled value, or nothing, instead.
+// elsewhere; a value beyond the range is its end. Settling is judged by the
+// sound (and the saved state, where the edition keeps one) against the same
+// run given the settled value, or nothing, instead; and a settled value away
+// from the default must be heard, so that a path that drops every value
+// fails.
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -96,6 +98,7 @@ TEST_P(HostileValues, SoundStaysFiniteAndTheParameterSettlesByTheFormatsRule) {
     const auto edition = open();
     for (const bool whileProcessing : {true, false}) {
         for (int param = 0; param < vornout::kNumParams; ++param) {
+            const Run untouched = run(whileProcessing, param, std::nullopt);
             for (const Case& c : kCases) {
                 const double value = valueOf(*edition, param, c);
                 const std::optional<double> settled = settledPlain(*edition, param, c);
@@ -108,6 +111,8 @@ TEST_P(HostileValues, SoundStaysFiniteAndTheParameterSettlesByTheFormatsRule) {
                 EXPECT_TRUE(allFinite(hostile.audio)) << where;
                 EXPECT_TRUE(sameBits(hostile.audio, expected.audio)) << where;
                 EXPECT_EQ(hostile.state, expected.state) << where;
+                if (settled && *settled != vornout::kParamTable[param].defaultValue)
+                    EXPECT_FALSE(sameBits(expected.audio, untouched.audio)) << where << ": never taken";
             }
         }
     }

@@ -245,9 +245,6 @@ std::string fileEndingIn(const std::string& dir, const std::string& ending) {
 }
 
 TEST_F(VornhostFormats, TheLadspaEditionsDemoIsTheVst2LibrarysBits) {
-#if defined(UNDER_QEMU)
-    GTEST_SKIP() << "the demo runs on the build machine (./build.sh demo); under qemu it would take a minute";
-#endif
     const vornout::ParamRow& vorn = vornout::kParamTable[vornout::paramIndex("vorn")];
     const std::string values[] = {"0", "80"};
     for (const bool ladspa : {false, true}) {

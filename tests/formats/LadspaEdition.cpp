@@ -4,7 +4,8 @@
 // instantiates anew for another. It has no bypass switch and keeps no state.
 // LADSPA states no threads: while a block runs, a host's other threads write
 // control values (as its UI does) and make, run and free instances of their
-// own (as adding a track does), but call nothing of the running one's.
+// own (as adding a track does), calling none of the running instance's
+// functions.
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -23,14 +24,11 @@ namespace {
 
 // A block of the other instance that runs beside this one.
 constexpr int kBlock = 64;
-// The values the control thread writes, as fractions of the range from
-// bottom to top, and values that are none.
-constexpr double kWritten[] = {0.0,
-                               0.3,
-                               1.0,
-                               std::numeric_limits<double>::quiet_NaN(),
-                               std::numeric_limits<double>::infinity(),
-                               -std::numeric_limits<double>::infinity()};
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// The values the control thread writes to each control in turn, as fractions
+// of its range from bottom to top, and values that are none.
+constexpr double kWritten[] = {0.0, 0.3, 1.0, kNaN, kInfinity, -kInfinity};
 
 pluginhost::LadspaPlugin& asLadspa(pluginhost::Plugin& plugin) {
     auto* ladspa = dynamic_cast<pluginhost::LadspaPlugin*>(&plugin);
@@ -61,7 +59,7 @@ public:
     void callFromControlThread(int round) override {
         const int param = round % vornout::kNumParams;
         const vornout::ParamRow& row = vornout::kParamTable[param];
-        const double written = kWritten[round % std::size(kWritten)];
+        const double written = kWritten[(round / vornout::kNumParams) % std::size(kWritten)];
         send(param,
              std::isfinite(written) ? row.minValue + written * (row.maxValue - row.minValue) : written);
 

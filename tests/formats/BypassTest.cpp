@@ -18,7 +18,7 @@ class Bypass : public EditionTest {};
 
 TEST_P(Bypass, PassesTheInputExactlyOnceSettled) {
     const auto edition = open();
-    if (const char* why = edition->whyNoBypass()) GTEST_SKIP() << why;
+    if (const char* why = edition->whyNoBypass()) SKIP_NOT_IN_FORMAT(why);
     ASSERT_TRUE(edition->hasBypass());
     activate(*edition, kSampleRate, kBlock);
     const Stereo in = testSignal(static_cast<size_t>(kSampleRate / 2), kSampleRate);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Edition.h"
+#include "tests/NotInFormat.h"
 #include "tests/common/SameAudio.h"
 
 namespace formats {

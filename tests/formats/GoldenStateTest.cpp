@@ -20,7 +20,7 @@ constexpr int32_t kBlock = 64;
 class GoldenState : public EditionTest {
 protected:
     void SetUp() override {
-        if (const char* why = open()->whyNoState()) GTEST_SKIP() << why;
+        if (const char* why = open()->whyNoState()) SKIP_NOT_IN_FORMAT(why);
     }
 };
 

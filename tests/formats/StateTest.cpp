@@ -24,7 +24,7 @@ class State : public EditionTest {
 protected:
     void SetUp() override {
         edition_ = open();
-        if (const char* why = edition_->whyNoState()) GTEST_SKIP() << why;
+        if (const char* why = edition_->whyNoState()) SKIP_NOT_IN_FORMAT(why);
         ASSERT_TRUE(edition_->plugin().hasState());
         for (int param = 0; param < vornout::kNumParams; ++param) {
             const vornout::ParamRow& row = vornout::kParamTable[param];

@@ -33,7 +33,8 @@ grep -qF "$shipped" "$config" || fail "$config has no '$shipped'"
 # The test signal: 3 s of vornhost's groove and 0.1 s of silence, no whole
 # number of aplay's periods; and the same in 16-bit samples (vornhost's bypass
 # passes them).
-sound=3 silence=0.1 length=3.1
+sound=3 silence=0.1 rate=48000
+length=$(awk -v sound=$sound -v silence=$silence 'BEGIN { print sound + silence }')
 groove "$tmp/groove.wav"
 "$path_audio" excerpt "$tmp/groove.wav" "$tmp/input.wav" "$sound" "$silence"
 "$vornhost" render "$bundle" "$tmp/input.wav" "$tmp/input16.wav" --param Enabled=0 --bits 16 >/dev/null
@@ -45,7 +46,7 @@ le() {
   printf '%b' "$bytes"
 }
 # float_wav RAW WAV: the file plug-in's RAW output, interleaved stereo 32-bit
-# float at 48 kHz, as the input is, in a WAV file.
+# float at the input's rate, in a WAV file.
 float_wav() {
   local size
   size=$(stat -c %s "$1")
@@ -56,8 +57,8 @@ float_wav() {
     le 4 16                     # the format chunk's size
     le 2 3                      # IEEE float
     le 2 2                      # channels
-    le 4 48000                  # frames a second
-    le 4 $((48000 * 8))         # bytes a second
+    le 4 $rate                  # frames a second
+    le 4 $((rate * 8))          # bytes a second
     le 2 8                      # bytes a frame
     le 2 32                     # bits a sample
     printf data
@@ -89,8 +90,8 @@ EOF
   } >"$tmp/asound.conf"
   rm -f "$tmp/output.raw"
   read -r -a aplay_options <<<"$options"
-  ALSA_CONFIG_PATH="$tmp/asound.conf" aplay -v -D vornout "${aplay_options[@]}" "$tmp/$input" >"$tmp/aplay.log" 2>&1 ||
-    fail "aplay -D vornout $options failed with $controls"
+  ALSA_CONFIG_PATH="$tmp/asound.conf" timeout 20 aplay -v -D vornout "${aplay_options[@]}" "$tmp/$input" >"$tmp/aplay.log" 2>&1 ||
+    fail "aplay -D vornout${options:+ $options} failed with $controls"
   # What alsa-lib set up: the plug's conversion, the controls, the periods,
   # the format reaching the file.
   echo "aplay -D vornout${options:+ $options} $input with $controls:" \
@@ -103,5 +104,5 @@ EOF
   "$path_audio" excerpt "$tmp/output.wav" "$tmp/played.wav" "$length" 0
   reference "$tmp/$input" "$reference"
   "$vornhost" compare "$expected" "$tmp/played.wav" ||
-    fail "what aplay $options played of $input through $controls is not vornhost's rendering ($reference)"
+    fail "what aplay${options:+ $options} played of $input through $controls is not vornhost's rendering ($reference)"
 done

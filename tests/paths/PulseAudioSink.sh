@@ -29,6 +29,12 @@ need "Debian packages pulseaudio, pulseaudio-utils and dbus-daemon" pulseaudio p
 
 # module_arguments CONTROLS: the vornout sink's, on the null sink, with control=CONTROLS.
 module_arguments() { echo "sink_name=vornout sink_master=null plugin=vornout label=vornout control=$1"; }
+# how the module is loaded (script: by the startup script, as from default.pa; the first row) | control= |
+# vornhost's settings for the same sound
+loads=(
+  "script|0,80|--param Vorn=80"
+  "pactl|-3.5,25|--param Vorn=25 --param Volume=-3.5"
+)
 
 # In the D-Bus session (below): the daemon, then the checks.
 if [ -n "${VORNOUT_PULSEAUDIO_TEST:-}" ]; then
@@ -37,11 +43,18 @@ if [ -n "${VORNOUT_PULSEAUDIO_TEST:-}" ]; then
 
   pulseaudio -n --daemonize=no --exit-idle-time=-1 --realtime=no --high-priority=no --use-pid-file=no \
     --log-target=stderr -F "$tmp/vornout.pa" >"$tmp/pulseaudio.log" 2>&1 &
-  started+=($!)
-  has_sink() { pactl list sinks short 2>/dev/null | grep -q "^[0-9]*	$1	"; }
-  wait_for "vornout sink" has_sink vornout
+  daemon=$!
+  started+=("$daemon")
+  # Whether the vornout sink is there; a daemon that ended or failed to load
+  # a module of the script (it goes on without) ends the test at once.
+  has_sink() {
+    kill -0 "$daemon" 2>/dev/null || fail "pulseaudio ended"
+    if grep -q 'Failed to load module' "$tmp/pulseaudio.log"; then fail "pulseaudio failed to load a module"; fi
+    timeout 10 pactl list sinks short 2>/dev/null | grep -q "^[0-9]*	vornout	"
+  }
+  wait_for "vornout sink" has_sink
   echo "$(pulseaudio --version), sinks (name, module, format):"
-  pactl list sinks short | cut -f 2-4
+  timeout 10 pactl list sinks short | cut -f 2-4
 
   # recorded BYTES: whether the recording holds BYTES.
   recorded() { [ "$(stat -c %s "$tmp/recording.wav" 2>/dev/null || echo 0)" -ge "$1" ]; }
@@ -56,26 +69,20 @@ if [ -n "${VORNOUT_PULSEAUDIO_TEST:-}" ]; then
     recorder=$!
     started+=("$recorder")
     wait_for "recording" recorded $((bytes_a_second / 10))
-    paplay -d vornout --format=float32le --rate=$rate --channels=2 "$tmp/input.wav" >"$tmp/paplay.log" 2>&1 ||
-      fail "paplay failed"
+    timeout 20 paplay -d vornout --format=float32le --rate=$rate --channels=2 "$tmp/input.wav" >"$tmp/paplay.log" 2>&1 ||
+      fail "paplay failed or took 20 s"
     # paplay ends when the null sink has rendered the file's end; the monitor
     # hands it on a fragment or two later.
     wait_for "the end of the file in the recording" recorded $(($(stat -c %s "$tmp/recording.wav") + bytes_a_second / 4))
-    kill -INT "$recorder"
-    wait "$recorder" || true
+    stop "$recorder"
   }
 
-  # how the module is loaded (script: by the startup script, as from default.pa) | control= | vornhost's settings
-  loads=(
-    "script|0,80|--param Vorn=80"
-    "pactl|-3.5,25|--param Vorn=25 --param Volume=-3.5"
-  )
   for row in "${loads[@]}"; do
     IFS='|' read -r loaded controls settings <<<"$row"
     if [ "$loaded" = pactl ]; then
-      pactl unload-module module-ladspa-sink
+      timeout 10 pactl unload-module module-ladspa-sink
       # shellcheck disable=SC2046 # the arguments as words, as typed
-      pactl load-module module-ladspa-sink $(module_arguments "$controls") >/dev/null ||
+      timeout 10 pactl load-module module-ladspa-sink $(module_arguments "$controls") >/dev/null ||
         fail "pactl load-module module-ladspa-sink $(module_arguments "$controls") failed"
     fi
     reference "$tmp/input.wav" "$settings"
@@ -102,10 +109,11 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 : >"$PULSE_CONFIG"
 echo "autospawn = no" >"$PULSE_CLIENTCONFIG"
 # The startup script: the clients' socket, the card, and the line for default.pa.
+IFS='|' read -r _ script_controls _ <<<"${loads[0]}"
 cat >"$tmp/vornout.pa" <<EOF
 load-module module-native-protocol-unix
 load-module module-null-sink sink_name=null format=float32le rate=$rate channels=2 norewinds=1
-load-module module-ladspa-sink $(module_arguments 0,80)
+load-module module-ladspa-sink $(module_arguments "$script_controls")
 EOF
 
 # The test signal: 2 s of vornhost's groove and 0.1 s of silence, 32-bit float

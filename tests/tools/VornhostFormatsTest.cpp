@@ -230,6 +230,27 @@ TEST_F(VornhostFormats, TheLadspaEditionRendersTheVst2LibrarysBits) {
     }
 }
 
+// A LADSPA port carries its unit in its name; the parameter's name alone
+// finds it, as in every other format.
+TEST_F(VornhostFormats, TheLadspaEditionTakesItsParametersByTheirNamesAlone) {
+    const std::string in = writeTone("in.wav", 2, 48000, 0.25, 0.9);
+    std::string outputs[2];
+    for (const bool ladspa : {false, true}) {
+        outputs[ladspa] = path(std::string(ladspa ? "ladspa" : "vst2") + "-by-name.wav");
+        std::vector<std::string> args = {"render", ladspa ? VORNOUT_LADSPA_PLUGIN : VORNOUT_PLUGIN, in,
+                                         outputs[ladspa], "--force"};
+        for (const char* id : {"vol", "vorn"}) {
+            const vornout::ParamRow& row = vornout::kParamTable[vornout::paramIndex(id)];
+            args.push_back("--param");
+            args.push_back(std::string(row.name) + "=" +
+                           std::to_string(row.minValue + 0.8 * (row.maxValue - row.minValue)));
+        }
+        const CommandResult result = run(args);
+        ASSERT_EQ(result.code, 0) << (ladspa ? "LADSPA" : "VST 2") << ": " << result.err;
+    }
+    EXPECT_EQ(largestDifference(read(outputs[true]), read(outputs[false])), 0.0);
+}
+
 // The file of `dir` whose name ends in `ending`, "" when none or several do.
 std::string fileEndingIn(const std::string& dir, const std::string& ending) {
     std::string found;

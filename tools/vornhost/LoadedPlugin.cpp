@@ -51,6 +51,13 @@ std::string listed(const std::vector<std::string>& names) {
     return text;
 }
 
+// A name without the unit that formats with no unit field put after it in
+// brackets ("Vorn (%)" -> "Vorn"); the name itself when it has none.
+std::string withoutUnit(const std::string& name) {
+    const size_t open = name.rfind(" (");
+    return open != std::string::npos && open > 0 && name.back() == ')' ? name.substr(0, open) : name;
+}
+
 // The index of `key` among `names`, as findParameter and findProgram describe.
 int32_t find(const std::string& key, const std::vector<std::string>& names, const std::string& what,
              const std::string& plugin) {
@@ -64,11 +71,14 @@ int32_t find(const std::string& key, const std::vector<std::string>& names, cons
         }
         return static_cast<int32_t>(index);
     }
-    for (const bool exact : {true, false}) {
+    enum Match { kExact, kIgnoringCase, kWithoutUnit };
+    for (const Match match : {kExact, kIgnoringCase, kWithoutUnit}) {
         std::vector<int32_t> matches;
         for (size_t i = 0; i < names.size(); ++i) {
-            if (exact ? names[i] == key : equalIgnoringCase(names[i], key))
-                matches.push_back(static_cast<int32_t>(i));
+            const bool matched = match == kExact          ? names[i] == key
+                                 : match == kIgnoringCase ? equalIgnoringCase(names[i], key)
+                                                          : equalIgnoringCase(withoutUnit(names[i]), key);
+            if (matched) matches.push_back(static_cast<int32_t>(i));
         }
         if (matches.size() == 1) return matches[0];
         if (matches.size() > 1) {

@@ -49,7 +49,9 @@ public:
     PluginIdentity identity() const;
 
     // A digit string is an index; anything else a name, matched exactly, else
-    // ignoring case. Throws a PluginRefused ToolError for no or several matches.
+    // ignoring case, else without a unit in brackets after it (a LADSPA port's
+    // "Vorn (%)" is "Vorn"). Throws a PluginRefused ToolError for no or
+    // several matches.
     int32_t findParameter(const std::string& key) const;
     int32_t findProgram(const std::string& key) const;
 

@@ -73,6 +73,9 @@ TEST_PACKAGES+=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugin
 # The programs that run the LADSPA edition there: aplay on an ALSA device (the ladspa plug-in is alsa-lib's
 # own), a PulseAudio daemon with paplay, parecord and pactl, in a D-Bus session of their own.
 TEST_PACKAGES+=(alsa-utils pulseaudio pulseaudio-utils)
+# The programs that run the LADSPA edition outside a DAW (tests/paths): a Liquidsoap script, LMMS
+# rendering a project headless, melt's LADSPA filter.
+TEST_PACKAGES+=(liquidsoap lmms melt)
 
 # The cross builds, with the compilers and the target's libraries they link; their tests run under
 # qemu-user on the target's own C and C++ runtime. They build after the native build: their

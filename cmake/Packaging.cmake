@@ -2,8 +2,8 @@
 # directory leaves two there. vornout_<version>_<arch>.deb holds the plug-ins,
 # the VST 2 library in /usr/lib/vst, the VST 3 bundle in /usr/lib/vst3, the LV2
 # bundle in /usr/lib/lv2/vornout.lv2, the CLAP plug-in in /usr/lib/clap and the
-# LADSPA library in /usr/lib/ladspa, where hosts look, and an example PipeWire
-# configuration in /usr/share/doc/vornout/examples, and needs only the C library, so
+# LADSPA library in /usr/lib/ladspa, where hosts look, and example PipeWire
+# configurations in /usr/share/doc/vornout/examples, and needs only the C library, so
 # that installing it on a board pulls in nothing else.
 # vornhost_<version>_<arch>.deb holds the offline host in /usr/bin, with the
 # audio-file libraries it needs.
@@ -53,9 +53,9 @@ boosts, a soft clipper, a DC blocker and a low-pass, blended with the dry
 signal. The VST 2 plug-in goes to /usr/lib/vst, the VST 3 plug-in to
 /usr/lib/vst3, the LV2 plug-in to /usr/lib/lv2, the CLAP plug-in to
 /usr/lib/clap and the LADSPA plug-in to /usr/lib/ladspa, where Linux hosts
-find them. An example PipeWire configuration
-in /usr/share/doc/vornout/examples puts the LV2 plug-in on an output device of
-its own.
+find them. Example PipeWire configurations
+in /usr/share/doc/vornout/examples put the LV2 or the LADSPA plug-in on an
+output device of its own.
 Runs on ${vornout_processors}. The plug-ins need glibc
 ${vornout_plugins_glibc} or later and nothing else.")
 

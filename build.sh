@@ -70,6 +70,8 @@ TEST_PACKAGES+=(tap-plugins swh-plugins lsp-plugins-ladspa)
 # elements of its pipeline, PipeWire with WirePlumber in a D-Bus session of their own, ffmpeg's lv2 filter.
 TEST_PACKAGES+=(gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   pipewire wireplumber dbus-daemon ffmpeg)
+# sox's ladspa effect runs the LADSPA edition (tests/paths); the other programs there run it too.
+TEST_PACKAGES+=(sox)
 
 # The cross builds, with the compilers and the target's libraries they link; their tests run under
 # qemu-user on the target's own C and C++ runtime. They build after the native build: their

@@ -50,12 +50,16 @@ if [ -n "${VORNOUT_PIPEWIRE_TEST:-}" ]; then
   # Whether output port $1 is linked to input port $2.
   linked() { pw-link -l | awk -v from="$1" -v to="$2" '$0 == from { at = 1; next } /^[^ ]/ { at = 0 } at && $2 == to { found = 1 } END { exit !found }'; }
 
-  pipewire >"$tmp/pipewire.log" 2>&1 &
-  started+=($!)
-  wait_for "$description sink" has_node "effect_input.$node"
-  wireplumber >"$tmp/wireplumber.log" 2>&1 &
-  started+=($!)
-  wait_for "link from the chain to the test output" linked "effect_output.$node:output_FR" vorn-test-out:playback_FR
+  # PipeWire, then WirePlumber, which links the chain to the test output.
+  start() {
+    pipewire >"$tmp/pipewire.log" 2>&1 &
+    started+=($!)
+    wait_for "$description sink" has_node "effect_input.$node"
+    wireplumber >"$tmp/wireplumber.log" 2>&1 &
+    started+=($!)
+    wait_for "link from the chain to the test output" linked "effect_output.$node:output_FR" vorn-test-out:playback_FR
+  }
+  start
 
   # One chain, the sink its users choose by name.
   [ "$(nodes_named "effect_input.$node")" -eq 1 ] || fail "$(nodes_named "effect_input.$node") $description sinks"
@@ -63,16 +67,19 @@ if [ -n "${VORNOUT_PIPEWIRE_TEST:-}" ]; then
   grep -qF "node.description = \"$description\"" <<<"$sink" || fail "the sink is not described as \"$description\": $sink"
   grep -q 'media.class = "Audio/Sink"' <<<"$sink" || fail "effect_input.$node is no Audio/Sink: $sink"
 
-  # play CONTROL VALUE EXPECTED: the control set as the README says, the file
-  # played into the sink and recorded from the test output; status 0 when the
-  # recording, lined up, is EXPECTED.
-  play() {
-    local control=$1 value=$2 expected=$3 recorder shown
+  # set CONTROL VALUE: the control set as the README says, and read back.
+  set_control() {
+    local control=$1 value=$2 shown
     pw-cli set-param "effect_input.$node" Props "{ params = [ \"vornout:$control\" $value ] }" >/dev/null
     shown=$(pw-cli enum-params "effect_input.$node" Props | grep -A1 -F "String \"vornout:$control\"" | tail -n 1)
     echo "vornout:$control: $shown"
     awk -v value="$value" '{ exit !($1 == "Float" && $2 + 0 == value + 0) }' <<<"$shown" ||
       fail "vornout:$control reads '$shown' after setting it to $value"
+  }
+  # play EXPECTED: the file played into the sink and recorded from the test
+  # output; status 0 when the recording, lined up, is EXPECTED.
+  play() {
+    local recorder
     rm -f "$tmp/recording.wav"
     pw-record --format f32 --rate 48000 --channels 2 --target vorn-test-out -P '{ stream.capture.sink = true }' \
       "$tmp/recording.wav" >"$tmp/pw-record.log" 2>&1 &
@@ -83,22 +90,28 @@ if [ -n "${VORNOUT_PIPEWIRE_TEST:-}" ]; then
     sleep 0.5
     kill -INT "$recorder"
     wait "$recorder" || true
-    "$path_audio" aligned "$expected" "$tmp/recording.wav" 0
+    "$path_audio" aligned "$1" "$tmp/recording.wav" 0
   }
-  # On this shared machine the graph now and then misses a cycle under load
-  # and the recording loses a stretch. Such an attempt is shown and made
-  # again, twice at most, after a second for the chain's tail to die away.
-  retry() {
-    for _ in 1 2 3; do
-      "$@" && return 0
-      sleep 1
-    done
-    fail "the recording after setting vornout:$2 to $3 is not $4 ($wanted), lined up, 3 times"
-  }
+  # Each control set, then the file played. On this shared machine the graph
+  # now and then misses a cycle under load and the recording loses a stretch.
+  # Such an attempt is shown and made again, twice at most, on PipeWire
+  # started afresh with the controls set so far set again: a new chain, whose
+  # first playback starts from them as the first attempt's did.
+  set_so_far=()
   for row in "${plays[@]}"; do
     IFS='|' read -r control value wanted <<<"$row"
     reference "$tmp/input.wav" "$wanted"
-    retry play "$control" "$value" "$expected"
+    for attempt in 1 2 3; do
+      if [ "$attempt" -gt 1 ]; then
+        stop_started
+        start
+        for earlier in "${set_so_far[@]}"; do set_control "${earlier%|*}" "${earlier##*|}"; done
+      fi
+      set_control "$control" "$value"
+      play "$expected" && break
+      [ "$attempt" -lt 3 ] || fail "the recording after setting vornout:$control to $value is not $expected ($wanted), lined up, 3 times"
+    done
+    set_so_far+=("$control|$value")
   done
   exit 0
 fi

@@ -44,17 +44,24 @@ if [ -n "${VORNOUT_PIPEWIRE_TEST:-}" ]; then
   # WirePlumber, a client, before PipeWire.
   trap stop_started EXIT
 
-  # The nodes named $1, and whether there is one.
-  nodes_named() { pw-cli ls Node 2>/dev/null | grep -c "node.name = \"$1\"" || true; }
+  # The nodes named $1, and whether there is one. A pw-cli that connects to a
+  # PipeWire as it ends (a configuration it fails on) waits for ever.
+  nodes_named() { timeout 5 pw-cli ls Node 2>/dev/null | grep -c "node.name = \"$1\"" || true; }
   has_node() { [ "$(nodes_named "$1")" -ge 1 ]; }
   # Whether output port $1 is linked to input port $2.
   linked() { pw-link -l | awk -v from="$1" -v to="$2" '$0 == from { at = 1; next } /^[^ ]/ { at = 0 } at && $2 == to { found = 1 } END { exit !found }'; }
 
+  # Whether the sink is there; failing at once if PipeWire ended.
+  sink_up() {
+    kill -0 "$pipewire" 2>/dev/null || fail "PipeWire ended"
+    has_node "effect_input.$node"
+  }
   # PipeWire, then WirePlumber, which links the chain to the test output.
   start() {
     pipewire >"$tmp/pipewire.log" 2>&1 &
-    started+=($!)
-    wait_for "$description sink" has_node "effect_input.$node"
+    pipewire=$!
+    started+=("$pipewire")
+    wait_for "$description sink" sink_up
     wireplumber >"$tmp/wireplumber.log" 2>&1 &
     started+=($!)
     wait_for "link from the chain to the test output" linked "effect_output.$node:output_FR" vorn-test-out:playback_FR

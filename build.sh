@@ -76,6 +76,8 @@ TEST_PACKAGES+=(alsa-utils pulseaudio pulseaudio-utils)
 # The programs that run the LADSPA edition outside a DAW (tests/paths): a Liquidsoap script, LMMS
 # rendering a project headless, melt's LADSPA filter.
 TEST_PACKAGES+=(liquidsoap lmms melt)
+# sox's ladspa effect runs the LADSPA edition (tests/paths); the other programs there run it too.
+TEST_PACKAGES+=(sox)
 
 # The cross builds, with the compilers and the target's libraries they link; their tests run under
 # qemu-user on the target's own C and C++ runtime. They build after the native build: their

@@ -54,8 +54,8 @@ signal. The VST 2 plug-in goes to /usr/lib/vst, the VST 3 plug-in to
 /usr/lib/vst3, the LV2 plug-in to /usr/lib/lv2, the CLAP plug-in to
 /usr/lib/clap and the LADSPA plug-in to /usr/lib/ladspa, where Linux hosts
 find them. Example configurations in /usr/share/doc/vornout/examples
-put the LV2 plug-in on a PipeWire output device of its own and the LADSPA
-plug-in on an ALSA device.
+put the LV2 or the LADSPA plug-in on a PipeWire output device of its own and
+the LADSPA plug-in on an ALSA device.
 Runs on ${vornout_processors}. The plug-ins need glibc
 ${vornout_plugins_glibc} or later and nothing else.")
 

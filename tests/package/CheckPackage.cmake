@@ -1,7 +1,7 @@
 # Unpacks the Debian packages into a scratch root and checks them the way a
 # board would see them: the packages' architecture, exactly the plug-ins
 # (VST 2 library, VST 3 and LV2 bundles, CLAP plug-in, LADSPA library) and the example PipeWire
-# and ALSA configurations in one package and the offline host in the other, in the places hosts and shells look, binaries for that architecture,
+# configurations (PipeWire for the LV2 and the LADSPA edition, ALSA for the LADSPA edition) in one package and the offline host in the other, in the places hosts and shells look, binaries for that architecture,
 # C library dependencies that cover every glibc symbol version the binaries
 # use, a plug-in package that depends on the C library alone, an installed
 # VST 2 and VST 3 plug-in that the installed host still loads, an installed LV2
@@ -86,6 +86,7 @@ set(ladspa usr/lib/ladspa/vornout.so)
 require_files(${PLUGINS_DEB} usr/lib/clap/vornout.clap ${ladspa} ${bundle}/manifest.ttl
               ${bundle}/presets.ttl ${bundle}/vornout.so ${bundle}/vornout.ttl usr/lib/vst/vornout.so
               ${vst3}/Resources/moduleinfo.json ${vst3_binary} usr/share/doc/vornout/examples/vornout-alsa.conf
+              usr/share/doc/vornout/examples/vornout-ladspa-sink.conf
               usr/share/doc/vornout/examples/vornout-sink.conf)
 # 32-bit ARM systems on 64-bit processors call theirs armv8l.
 if(ARCH STREQUAL "armhf")

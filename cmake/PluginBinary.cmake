@@ -13,7 +13,8 @@
 function(vornout_plugin_binary target map)
   set_target_properties(${target} PROPERTIES PREFIX "" LINK_DEPENDS ${map})
   if(NOT VORNOUT_SANITIZE)
-    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/runtime/ReleaseOnUnload.cpp)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/runtime/ReleaseOnUnload.cpp
+      ${PROJECT_SOURCE_DIR}/runtime/OlderGlibc.cpp)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,-z,defs)
   endif()
   target_link_options(${target} PRIVATE

@@ -9,24 +9,23 @@
 # audio-file libraries it needs.
 # The architecture is VORNOUT_DEB_ARCHITECTURE (cmake/Architecture.cmake).
 
-# What the binaries need, as dpkg-shlibdeps computes it on each target (the
-# packaging test checks the C library against the symbol versions): the
-# plug-ins 2.35 on amd64 and arm64, 2.32 on armhf; the offline host 2.34 there.
+# What the binaries need (the packaging test checks the C library against the
+# symbol versions): the plug-ins VORNOUT_PLUGINS_GLIBC on every architecture
+# (cmake/PluginBinary.cmake), so that the package installs on older board
+# systems too; the offline host, built against Debian 12's libraries, 2.35 on
+# amd64 and arm64 and 2.34 on armhf, as dpkg-shlibdeps computes it.
 # And the processors each architecture's binaries run on: Debian's baseline
 # for it (armhf: ARMv7-A with VFPv3-D16, where NEON is optional).
 if(VORNOUT_DEB_ARCHITECTURE STREQUAL "armhf")
-  set(vornout_plugins_glibc 2.32)
   set(vornout_host_glibc 2.34)
   set(vornout_deb_libgcc "libgcc-s1 (>= 3.5)")
   set(vornout_processors "ARMv7-A processors with VFPv3, using NEON where present; not on
 the first-generation single-core ARMv6 boards")
 elseif(VORNOUT_DEB_ARCHITECTURE STREQUAL "arm64")
-  set(vornout_plugins_glibc 2.35)
   set(vornout_host_glibc 2.35)
   set(vornout_deb_libgcc "libgcc-s1 (>= 3.0)")
   set(vornout_processors "any ARMv8-A processor")
 else()
-  set(vornout_plugins_glibc 2.35)
   set(vornout_host_glibc 2.35)
   set(vornout_deb_libgcc "libgcc-s1 (>= 3.0)")
   set(vornout_processors "any x86-64 processor")
@@ -46,7 +45,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER Tamberlyn)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 
 set(CPACK_DEBIAN_PLUGINS_PACKAGE_NAME vornout)
-set(CPACK_DEBIAN_PLUGINS_PACKAGE_DEPENDS "libc6 (>= ${vornout_plugins_glibc})")
+set(CPACK_DEBIAN_PLUGINS_PACKAGE_DEPENDS "libc6 (>= ${VORNOUT_PLUGINS_GLIBC})")
 set(CPACK_COMPONENT_PLUGINS_DESCRIPTION "Vorn Out, a loudness and density effect (VST 2, VST 3, LV2, CLAP and LADSPA plug-ins)
 One control, Vorn, makes a stereo signal louder and denser: two peaking
 boosts, a soft clipper, a DC blocker and a low-pass, blended with the dry
@@ -57,7 +56,7 @@ find them. Example configurations in /usr/share/doc/vornout/examples
 put the LV2 or the LADSPA plug-in on a PipeWire output device of its own and
 the LADSPA plug-in on an ALSA device.
 Runs on ${vornout_processors}. The plug-ins need glibc
-${vornout_plugins_glibc} or later and nothing else.")
+${VORNOUT_PLUGINS_GLIBC} or later and nothing else.")
 
 set(CPACK_DEBIAN_VORNHOST_PACKAGE_NAME vornhost)
 set(CPACK_DEBIAN_VORNHOST_PACKAGE_DEPENDS

@@ -10,6 +10,12 @@
 #   random_device would otherwise raise the glibc needed to 2.36);
 # - no -ffast-math anywhere: it would link crtfastmath.o and change the host's
 #   floating-point mode when the library is loaded.
+# The oldest glibc every plug-in binary loads with, on every architecture:
+# Debian 10's, which every later release and Raspberry Pi OS buster have
+# (runtime/OlderGlibc.cpp stands in for the newer symbols the static C++
+# runtime would take). The exports tests and the package's dependency use it.
+set(VORNOUT_PLUGINS_GLIBC 2.28)
+
 function(vornout_plugin_binary target map)
   set_target_properties(${target} PROPERTIES PREFIX "" LINK_DEPENDS ${map})
   if(NOT VORNOUT_SANITIZE)

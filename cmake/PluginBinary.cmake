@@ -11,9 +11,8 @@
 # - no -ffast-math anywhere: it would link crtfastmath.o and change the host's
 #   floating-point mode when the library is loaded.
 # The oldest glibc every plug-in binary loads with, on every architecture:
-# 2.27, the level of MOD's current unit systems (its plug-in builder's
-# toolchains for the Duo, Duo X and Dwarf) and Ubuntu 18.04, below Debian 10's
-# 2.28. runtime/OlderGlibc.cpp stands in for the newer symbols the static C++
+# 2.27, the level of the MOD Dwarf's system and Ubuntu 18.04, below Debian
+# 10's 2.28. runtime/OlderGlibc.cpp stands in for the newer symbols the static C++
 # runtime would take; expf, logf and powf are 2.27's, whose results the sound
 # is held to. The exports tests and the package's dependency use it.
 set(VORNOUT_PLUGINS_GLIBC 2.27)

@@ -1,7 +1,7 @@
 // The C++ runtime linked into the plug-in was built against this machine's
 // glibc, and asks it for four symbols that only glibc 2.32 to 2.35 have. They
 // are defined here instead, hidden in the library, so that it loads with any
-// glibc from 2.27 (MOD's units, Ubuntu 18.04, Debian 10) on. Not built where the runtime is shared with
+// glibc from 2.27 (the MOD Dwarf, Ubuntu 18.04, Debian 10) on. Not built where the runtime is shared with
 // the process (sanitized builds).
 
 #include <dlfcn.h>

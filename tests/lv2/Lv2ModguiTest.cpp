@@ -238,7 +238,8 @@ TEST_F(Lv2ModguiTest, TemplateDrawsEveryControlAndOnlyThose) {
                                            "name",
                                            "symbol"};
     for (const std::string& tag : captures(html, R"(\{\{(\{?[^{}]+\}?)\}\})"))
-        EXPECT_EQ(kFilled.count(tag), 1u) << "MOD fills in no {{" << tag << "}}";
+        EXPECT_EQ(kFilled.count(tag), 1u)
+            << "{{" << tag << "}} is none of the names this template takes from MOD";
     EXPECT_NE(value(gui_, "color"), "");
 }
 

@@ -127,8 +127,9 @@ void writePresets(FILE* f) {
 
 void writeManifest(FILE* f) {
     std::fputs(kPrefixes, f);
-    std::fprintf(f, "<%s>\n    a lv2:Plugin ;\n    lv2:binary <%s> ;\n    rdfs:seeAlso <vornout.ttl> .\n\n",
-                 kLv2Uri, kBinaryName);
+    std::fprintf(
+        f, "<%s>\n    a lv2:Plugin ;\n    lv2:binary <%s> ;\n    rdfs:seeAlso <vornout.ttl> , <%s> .\n\n",
+        kLv2Uri, kBinaryName, kModguiTurtle);
     for (const ProgramRow& program : kProgramTable) {
         std::fprintf(
             f, "<%s>\n    a pset:Preset ;\n    lv2:appliesTo <%s> ;\n    rdfs:seeAlso <presets.ttl> .\n\n",

@@ -11,6 +11,9 @@ if(NOT LV2_VALIDATE OR NOT SORD_VALIDATE)
 endif()
 
 file(GLOB turtle ${BUNDLE}/*.ttl)
+# The MOD GUI's description uses MOD's vocabulary, which lv2-dev does not
+# install: tests/lv2/Lv2ModguiTest.cpp reads it instead.
+list(FILTER turtle EXCLUDE REGEX "/modgui\\.ttl$")
 execute_process(COMMAND ${LV2_VALIDATE} ${turtle} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE failed)
 # It names each file it cannot read as "Skipping"; the vocabularies' own
 # documentation files are among them.

@@ -15,6 +15,7 @@ set -eu
 [ $# -eq 2 ] || { echo "usage: $0 PLUGINS_DIR REFERENCES_DIR" >&2; exit 2; }
 plugins=$1 references=$2
 repo=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck disable=SC1091 # the system's own
 . /etc/os-release
 echo "system: ${PRETTY_NAME:-unknown}, $(uname -m), glibc $(getconf GNU_LIBC_VERSION | cut -d' ' -f2)"
 
@@ -34,19 +35,21 @@ if [ -z "$check" ]; then
     fi
     started=$(date +%s)
     apt-get update -q >/dev/null
+    # shellcheck disable=SC2086 # one word per package
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $packages >/dev/null
     echo "installed $packages in $(($(date +%s) - started)) s"
   fi
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   started=$(date +%s)
-  # shellcheck disable=SC2046 # pkg-config's flags are words
-  flags="-std=c++17 -O2 -I$repo -I$repo/tools $(pkg-config --cflags lilv-0)"
-  ls "$repo"/tools/pluginhost/*.cpp "$repo"/tools/vsthost/*.cpp "$repo"/interfaces/Vst3Text.cpp \
+  # -Wno-psabi: armhf's notes that GCC 7.1 changed how some arguments are passed.
+  flags="-std=c++17 -O2 -Wno-psabi -I$repo -I$repo/tools $(pkg-config --cflags lilv-0)"
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  printf '%s\n' "$repo"/tools/pluginhost/*.cpp "$repo"/tools/vsthost/*.cpp "$repo"/interfaces/Vst3Text.cpp \
     "$repo"/tests/older/RenderCheck.cpp |
     xargs -P "${JOBS:-$(nproc)}" -I{} sh -c 'g++ $1 -c "$2" -o "$3/$(basename "$2" .cpp).o"' - "$flags" {} "$work"
   check=$work/render_check
-  # shellcheck disable=SC2046
+  # shellcheck disable=SC2046 # pkg-config's flags, one word each
   g++ -o "$check" "$work"/*.o $(pkg-config --libs lilv-0) -ldl
   echo "built the render program with $(g++ --version | head -n 1) in $(($(date +%s) - started)) s"
 fi

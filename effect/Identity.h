@@ -43,9 +43,9 @@ constexpr char kLv2Uri[] = "https://tamberlyn.example/plugins/vornout";
 // never changes, and calls an odd minor or micro, or minor 0, a development
 // release, which hosts mark (MOD: "testing") or hide. So every part is
 // doubled, the major as the tens of the minor: 1.1.0 is 22.0, 1.2.3 is 24.6,
-// 2.0.0 is 40.0. Always even, never minor 0, and rising with every release
-// (above 1.1.0's own 1.0 too), so that a host that finds two bundles loads the
-// newer one.
+// 2.0.0 is 40.0. Always even, never minor 0, and rising with every release,
+// above the 1.0 that 1.1.0's first bundles said too, so that a host that
+// finds two bundles loads the newer one.
 struct Lv2Version {
     int minor;
     int micro;

@@ -56,14 +56,15 @@ static_assert(
         isTurtleText(kLongDescription),
     "the identity's texts are written between quotes as they are: no quote, backslash or line break");
 
-// MOD's interfaces cut a plug-in's brand (mod:brand) and label (mod:label)
-// to these lengths: the vendor's name and the plug-in's must fit whole.
+// MOD's vocabulary gives a plug-in's brand (mod:brand) and label
+// (mod:label), the names its interfaces show, at most these lengths: the
+// vendor's name and the plug-in's must fit whole.
 constexpr size_t kModBrandCharacters = 11;
 constexpr size_t kModLabelCharacters = 16;
 static_assert(characters(kVendor) <= kModBrandCharacters,
-              "MOD shows at most 11 characters of mod:brand: give the LV2 description a shorter brand");
+              "mod:brand has at most 11 characters: give the LV2 description a shorter brand");
 static_assert(characters(kName) <= kModLabelCharacters,
-              "MOD shows at most 16 characters of mod:label: give the LV2 description a shorter label");
+              "mod:label has at most 16 characters: give the LV2 description a shorter label");
 
 constexpr char kPrefixes[] =
     "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
@@ -164,8 +165,8 @@ void writePlugin(FILE* f) {
     // (xsd:int: above 0 processing, at or below 0 bypassed), not lv2:toggled:
     // some hosts (GStreamer 1.22) start every toggled port off whatever its
     // default, which would bypass the effect there; hosts find the switch by
-    // its designation. Nor has it scale points: GStreamer makes a port with
-    // them an enumeration, where today it takes enabled=0.
+    // its designation. Nor has it scale points, from which GStreamer would
+    // make its property an enumeration instead of an integer.
     std::fprintf(f,
                  "    [\n        a lv2:InputPort , lv2:ControlPort ;\n        lv2:index %u ;\n"
                  "        lv2:symbol \"%s\" ;\n        lv2:name \"%s\" ;\n        rdfs:comment \"%s\" ;\n"

@@ -112,8 +112,8 @@ TEST_F(Lv2DescriptionTest, MakerLicenceAndProjectAreTheIdentitys) {
               vornout::kHomepage);
     lilv_node_free(project);
 
-    // MOD cuts the brand to 11 characters and the label to 16, and files a
-    // dynamics plug-in under "Dynamics".
+    // MOD allows a brand 11 characters and a label 16, and files a dynamics
+    // plug-in under "Dynamics".
     const std::string brand = pluginValue(mod("brand").c_str()), label = pluginValue(mod("label").c_str());
     EXPECT_EQ(brand, vornout::kVendor);
     EXPECT_EQ(label, vornout::kName);

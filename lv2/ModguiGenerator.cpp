@@ -11,12 +11,15 @@
 #include "effect/Definition.h"
 #include "effect/Identity.h"
 #include "lv2/Bundle.h"
+#include "lv2/ModNames.h"
 #include "lv2/modgui/Layout.h"
 
 namespace {
 
 using namespace vornout;
 using namespace rux::lv2::modgui;
+using rux::lv2::kModBrand;
+using rux::lv2::kModLabel;
 
 // The GUI's files, in the bundle's modgui/ directory.
 constexpr char kResources[] = "modgui";
@@ -24,12 +27,6 @@ constexpr char kTemplate[] = "icon.html";
 constexpr char kStylesheet[] = "stylesheet.css";
 constexpr char kScreenshot[] = "screenshot.png";
 constexpr char kThumbnail[] = "thumbnail.png";
-
-// MOD shows at most this many characters of a brand and a label.
-constexpr size_t kMaxBrand = 11;
-constexpr size_t kMaxLabel = 16;
-static_assert(sizeof kVendor - 1 <= kMaxBrand, "MOD cuts a brand to 11 characters");
-static_assert(sizeof kName - 1 <= kMaxLabel, "MOD cuts a label to 16 characters");
 
 // The face's colour and the knobs' as the GUI names them: the template gets
 // the colour back from MOD as {{color}}, the class the stylesheet gives the
@@ -75,7 +72,8 @@ void writeTurtle(FILE* f) {
         "        modgui:brand \"%s\" ;\n        modgui:label \"%s\" ;\n        modgui:color \"%s\" ;\n"
         "        modgui:knob \"%s\" ;\n        modgui:port",
         kLv2Uri, kResources, resource(kTemplate).c_str(), resource(kStylesheet).c_str(),
-        resource(kScreenshot).c_str(), resource(kThumbnail).c_str(), kVendor, kName, kColor, kKnobColor);
+        resource(kScreenshot).c_str(), resource(kThumbnail).c_str(), kModBrand, kModLabel, kColor,
+        kKnobColor);
     // A GUI port's index is its place among the GUI's ports; the symbol ties
     // it to the plug-in's.
     for (int i = 0; i < kNumParams; ++i) {

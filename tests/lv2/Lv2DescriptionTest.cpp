@@ -15,6 +15,7 @@
 #include "Lv2Render.h"
 #include "effect/Definition.h"
 #include "effect/Identity.h"
+#include "lv2/ModNames.h"
 #include "lv2/Ports.h"
 #include "vsthost/Library.h"
 
@@ -112,15 +113,18 @@ TEST_F(Lv2DescriptionTest, MakerLicenceAndProjectAreTheIdentitys) {
               vornout::kHomepage);
     lilv_node_free(project);
 
-    // MOD allows a brand 11 characters and a label 16, and files a dynamics
-    // plug-in under "Dynamics".
+    // MOD shows the brand and the label whole, and files a dynamics plug-in
+    // under "Dynamics". The type is asked of the description itself: lilv
+    // places a plug-in in a class only from the installed vocabularies, which
+    // an emulated 32-bit build cannot list here (readdir overflows on ext4's
+    // 64-bit directory offsets).
     const std::string brand = pluginValue(mod("brand").c_str()), label = pluginValue(mod("label").c_str());
-    EXPECT_EQ(brand, vornout::kVendor);
-    EXPECT_EQ(label, vornout::kName);
-    EXPECT_LE(brand.size(), 11u);
-    EXPECT_LE(label.size(), 16u);
-    EXPECT_STREQ(lilv_node_as_uri(lilv_plugin_class_get_uri(lilv_plugin_get_class(plugin()))),
-                 LV2_CORE__DynamicsPlugin);
+    EXPECT_EQ(brand, rux::lv2::kModBrand);
+    EXPECT_EQ(label, rux::lv2::kModLabel);
+    EXPECT_LE(rux::lv2::utf8Characters(brand), rux::lv2::kModBrandCharacters);
+    EXPECT_LE(rux::lv2::utf8Characters(label), rux::lv2::kModLabelCharacters);
+    EXPECT_TRUE(lilv_world_ask(lv2_.world(), lilv_plugin_get_uri(plugin()), uri(LILV_NS_RDF "type"),
+                               uri(LV2_CORE__DynamicsPlugin)));
 }
 
 // Hosts show a port's comment as its description and its unit beside its

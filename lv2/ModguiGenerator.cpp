@@ -11,6 +11,7 @@
 #include "effect/Definition.h"
 #include "effect/Identity.h"
 #include "lv2/Bundle.h"
+#include "lv2/GeneratedFile.h"
 #include "lv2/ModNames.h"
 #include "lv2/modgui/Layout.h"
 
@@ -20,6 +21,7 @@ using namespace vornout;
 using namespace rux::lv2::modgui;
 using rux::lv2::kModBrand;
 using rux::lv2::kModLabel;
+using rux::lv2::writeFile;
 
 // The GUI's files, in the bundle's modgui/ directory.
 constexpr char kResources[] = "modgui";
@@ -182,18 +184,6 @@ void writeStylesheet(FILE* f) {
              px("width", kFootswitchSize) + px("height", kFootswitchSize) + image(kFootswitchImage));
     rule(f, " .vornout-footswitch.on",
          "    background-position: 0 -" + std::to_string(kFootswitchSize) + "px;\n");
-}
-
-bool writeFile(const std::string& path, void (*write)(FILE*)) {
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (f == nullptr) {
-        std::perror(path.c_str());
-        return false;
-    }
-    write(f);
-    const bool closed = std::fclose(f) == 0;
-    if (!closed) std::perror(path.c_str());
-    return closed;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "effect/Identity.h"
 #include "lv2/Bundle.h"
 #include "lv2/ControlPort.h"
+#include "lv2/GeneratedFile.h"
 #include "lv2/ModNames.h"
 #include "lv2/Ports.h"
 
@@ -185,18 +186,6 @@ void writeManifest(FILE* f) {
             f, "<%s>\n    a pset:Preset ;\n    lv2:appliesTo <%s> ;\n    rdfs:seeAlso <presets.ttl> .\n\n",
             presetUri(program).c_str(), kLv2Uri);
     }
-}
-
-bool writeFile(const std::string& path, void (*write)(FILE*)) {
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (f == nullptr) {
-        std::perror(path.c_str());
-        return false;
-    }
-    write(f);
-    const bool closed = std::fclose(f) == 0;
-    if (!closed) std::perror(path.c_str());
-    return closed;
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 # input itself with the bypass (ENABLED 0). ecasound sets every control not
 # given to 0, the bypass included, so the command gives all three; without
 # -f:f32_le it writes 16-bit samples, within one 16-bit step of vornhost's
-# rendering. Each output is written over a longer file (-x truncates it).
+# rendering. Each output is written over a longer file (-x truncates it). A
+# mono source into both inputs, as a guitar chain has it: a one-channel file
+# copied onto a second channel (-chcopy:1,2) before the plug-in must give
+# vornhost's rendering of the one-channel file, which feeds every input.
 # Skipped (77) without ecasound (Debian package ecasound).
 # Usage: EcasoundRender.sh <vornhost> <vornout.lv2>
 set -euo pipefail
@@ -46,3 +49,12 @@ for row in "${renders[@]}"; do
   "$vornhost" compare "$expected" "$out" --tolerance "$tolerance" ||
     fail "ecasound's rendering with ${format:-no format} and $controls is not vornhost's ($reference)"
 done
+
+# The mono source: the test signal made one channel by ecasound itself.
+ecasound -q -x -f:f32_le,1,48000 -i "$in" -o "$tmp/mono.wav" >"$tmp/ecasound.log" 2>&1 ||
+  fail "ecasound did not make the mono file"
+reference "$tmp/mono.wav" "--param Vorn=80 --param Volume=-2.5"
+ecasound -q -x -f:f32_le,2,48000 -i "$tmp/mono.wav" -chcopy:1,2 -o "$tmp/mono-out.wav" -elv2:"$uri",-2.5,80,1 \
+  >"$tmp/ecasound.log" 2>&1 || fail "ecasound failed on the mono file"
+echo "ecasound -chcopy:1,2 -elv2:...,-2.5,80,1 on a mono file:"
+"$vornhost" compare "$expected" "$tmp/mono-out.wav" || fail "the mono source through both inputs is not vornhost's rendering"

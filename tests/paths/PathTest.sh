@@ -62,7 +62,7 @@ reference() {
   read -r -a settings <<<"$2"
   expected="$tmp/expected.wav"
   "$vornhost" render "$bundle" "$1" "$expected" "${settings[@]}" --force >/dev/null
-  if "$vornhost" compare "$1" "$expected" >/dev/null; then fail "vornhost's rendering with $2 is the input"; fi
+  if "$vornhost" compare "$1" "$expected" >/dev/null 2>&1; then fail "vornhost's rendering with $2 is the input"; fi
 }
 
 # stop PID: asked to end, then made to after 5 s.

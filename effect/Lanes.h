@@ -17,8 +17,8 @@
 //   storeFrames(a, b, left, right)  kCount frames from two vectors of
 //                               interleaved frames (left, right, left, ...)
 //   + - * /, magnitude, withSignOf, atLeast, atMost, anyAbove, finiteOrZero,
-//   finiteProbe, anyNaN, zeroWhereNaN: lane by lane, in the same order on
-//   every kind, so every kind gives the same results to the last bit (no
+//   finiteProbe, anyNaN, zeroWhereNaN, mulAdd, addMul, subMul: lane by lane,
+//   in the same order on every kind, so every kind gives the same results to the last bit (no
 //   fused multiply-add anywhere), and every one keeps a NaN as NaN.
 // Four-lane kinds also offer V::fromHalves(lo, hi), V::joinPairs(a, b),
 // V::spliceHalves(a, b) and storeUpperPair(v, p), for two filters side by side.
@@ -56,6 +56,22 @@ using Lanes = NeonLanes;
 #else
 using Lanes = ScalarLanes;
 #endif
+
+// a b + c, c + a b and c - a b: the product rounded, then the sum, never
+// fused, so every kind gives the same bits. A kind may do either in one
+// instruction where that rounds as these do (32-bit NEON, NeonLanes.h).
+template <class A, class B, class C>
+inline auto mulAdd(A a, B b, C c) {
+    return a * b + c;
+}
+template <class C, class A, class B>
+inline auto addMul(C c, A a, B b) {
+    return c + a * b;
+}
+template <class C, class A, class B>
+inline auto subMul(C c, A a, B b) {
+    return c - a * b;
+}
 
 // Most lanes any kind has: room that buffers keep for a last vector.
 constexpr int kMaxLanes = 4;

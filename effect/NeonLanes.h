@@ -128,12 +128,14 @@ inline NeonLanes operator/(NeonLanes a, NeonLanes b) {
 #if defined(__aarch64__)
     return {vdivq_f32(a.v, b.v)};
 #else
-    float32x4_t q = a.v;
-    q = vsetq_lane_f32(vgetq_lane_f32(a.v, 0) / vgetq_lane_f32(b.v, 0), q, 0);
-    q = vsetq_lane_f32(vgetq_lane_f32(a.v, 1) / vgetq_lane_f32(b.v, 1), q, 1);
-    q = vsetq_lane_f32(vgetq_lane_f32(a.v, 2) / vgetq_lane_f32(b.v, 2), q, 2);
-    q = vsetq_lane_f32(vgetq_lane_f32(a.v, 3) / vgetq_lane_f32(b.v, 3), q, 3);
-    return {q};
+    // The scalar unit's registers s0 to s7 are the lanes of q0 and q1: there
+    // its four divisions need no transfers through core registers.
+    register float32x4_t n asm("q0") = a.v;
+    register float32x4_t d asm("q1") = b.v;
+    asm("vdiv.f32 s0, s0, s4\n\tvdiv.f32 s1, s1, s5\n\tvdiv.f32 s2, s2, s6\n\tvdiv.f32 s3, s3, s7"
+        : "+w"(n)
+        : "w"(d));
+    return {n};
 #endif
 }
 inline NeonLanes operator+(NeonLanes a, float b) {
@@ -148,6 +150,31 @@ inline NeonLanes operator*(NeonLanes a, float b) {
 inline NeonLanes operator*(float a, NeonLanes b) {
     return NeonLanes::splat(a) * b;
 }
+
+#if !defined(__aarch64__)
+// 32-bit NEON's multiply-accumulate rounds the product before the sum (it is
+// not fused, and NEON's NaNs are all the default one), so one instruction
+// gives the bits of the two that Lanes.h's mulAdd, addMul and subMul write.
+// aarch64's FMLA is fused: there they stay two.
+inline NeonLanes mulAdd(NeonLanes a, NeonLanes b, NeonLanes c) {
+    return {vmlaq_f32(c.v, a.v, b.v)};
+}
+inline NeonLanes mulAdd(float a, NeonLanes b, float c) {
+    return {vmlaq_f32(vdupq_n_f32(c), vdupq_n_f32(a), b.v)};
+}
+inline NeonLanes addMul(NeonLanes c, NeonLanes a, NeonLanes b) {
+    return {vmlaq_f32(c.v, a.v, b.v)};
+}
+inline NeonLanes subMul(NeonLanes c, NeonLanes a, NeonLanes b) {
+    return {vmlsq_f32(c.v, a.v, b.v)};
+}
+inline NeonPair mulAdd(NeonPair a, NeonPair b, NeonPair c) {
+    return {vmla_f32(c.v, a.v, b.v)};
+}
+inline NeonPair subMul(NeonPair c, NeonPair a, NeonPair b) {
+    return {vmls_f32(c.v, a.v, b.v)};
+}
+#endif
 
 inline NeonLanes magnitude(NeonLanes v) {
     return {vabsq_f32(v.v)};
@@ -172,20 +199,18 @@ inline bool anyTrue(uint32x4_t mask) {
     return vget_lane_u32(vpmax_u32(halves, halves), 0) != 0;
 #endif
 }
-// 32-bit NEON's float comparisons other than equality are left to the scalar
-// unit, lane by lane, by the compiler (they would treat subnormals as zero):
-// these two get along without them. v > limit exactly where limit - v is
-// negative, and NaN is above nothing, as with a comparison.
+// v > limit in some lane, for v at or above zero (a magnitude, as the
+// clipper's is): then it is |v| > |limit|, one absolute compare. NaN is above
+// nothing, as with any comparison. (32-bit GCC leaves vcgtq_f32 to the scalar
+// unit lane by lane; its absolute compare is NEON's own.)
 inline bool anyAbove(NeonLanes v, float limit) {
-    const uint32x4_t difference = vreinterpretq_u32_f32(vsubq_f32(vdupq_n_f32(limit), v.v));
-    return anyTrue(vtstq_u32(difference, vdupq_n_u32(0x80000000u)));
+    return anyTrue(vcagtq_f32(v.v, vdupq_n_f32(limit)));
 }
-// Infinite and NaN values become 0: finite values are those whose magnitude's
-// bits lie below infinity's.
+// Infinite and NaN values become 0: finite values are those whose magnitude
+// lies below infinity's (subnormals among them, their bits kept).
 inline NeonLanes finiteOrZero(NeonLanes v) {
-    const uint32x4_t bits = vreinterpretq_u32_f32(v.v);
-    const uint32x4_t finite = vcltq_u32(vandq_u32(bits, vdupq_n_u32(0x7fffffffu)), vdupq_n_u32(0x7f800000u));
-    return {vreinterpretq_f32_u32(vandq_u32(bits, finite))};
+    const uint32x4_t finite = vcaltq_f32(v.v, vdupq_n_f32(INFINITY));
+    return {vreinterpretq_f32_u32(vandq_u32(vreinterpretq_u32_f32(v.v), finite))};
 }
 inline NeonLanes finiteProbe(NeonLanes v) {
     return v - v;

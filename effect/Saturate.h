@@ -38,8 +38,8 @@ inline V saturate(V s) {
     const V v = excess * excess;
     const V v2 = v * v;
     // Both polynomials split in halves that run side by side.
-    const V p = (v + kP2) * v2 + (kP1 * v + kP0);
-    const V q = (kQ3 * v + kQ2) * v2 + (kQ1 * v + kQ0);
+    const V p = mulAdd(v + kP2, v2, mulAdd(kP1, v, kP0));
+    const V q = mulAdd(mulAdd(kQ3, v, kQ2), v2, mulAdd(kQ1, v, kQ0));
     const V bent = (mag - excess) + excess * p / q;
     return withSignOf(atMost(bent, 1.0f), s);
 }

@@ -50,7 +50,7 @@ struct StereoChain {
         const Factors& k = *batch.factors;
         for (int j = 0; j < 2 * batch.numFrames; j += V::kCount) {
             const V s = saturate(k.drive(j) * V::load(&batch.wet[j]));
-            store(s * k.invDrive(j) + k.evenTerm(j) * (s * s), &batch.wet[j]);
+            store(addMul(s * k.invDrive(j), k.evenTerm(j), s * s), &batch.wet[j]);
         }
     }
 
@@ -80,8 +80,8 @@ struct StereoChain {
         const Factors& k = *batch.factors;
         const auto out = [&](int j) {
             // A non-finite result leaves as silence.
-            return finiteOrZero(k.wetGain(j) * V::load(&batch.wet[j]) +
-                                k.dryGain(j) * V::load(&batch.dry[j]));
+            return finiteOrZero(
+                addMul(k.wetGain(j) * V::load(&batch.wet[j]), k.dryGain(j), V::load(&batch.dry[j])));
         };
         int i = 0;
         for (; i + V::kCount <= batch.numFrames; i += V::kCount) {

@@ -66,12 +66,18 @@ private:
 };
 
 // numFrames frames, at least one, through the effect's chain in lanes V.
-// batchAt(first, n, dry, wet) describes the batch of frames first .. first +
-// n - 1 and gives it its factors. The chain is a local for the length of the
-// block so that the compiler keeps it in registers rather than storing it
-// after every write to an output.
-template <class V, class Factors, class BatchAt>
-LANE_LOOPS void runBatches(VornOut& fx, int numFrames, BatchAt batchAt) {
+// factorsOf(first, frames) gives the factors of the batch of frames first ..
+// first + frames - 1, read from its first sample; they must last while the
+// next batch's are worked out, as a batch leaves the chain after the next one
+// entered. The chain is a local for the length of the block so that the
+// compiler keeps it in registers rather than storing it after every write to
+// an output.
+template <class V, class Factors, class FactorsOf>
+LANE_LOOPS void runBatches(VornOut& fx, StereoBuffers io, int numFrames, FactorsOf factorsOf) {
+    const auto batchAt = [&](int first, int frames, float* dry, float* wet) {
+        const StereoBuffers from{io.inL + first, io.inR + first, io.outL + first, io.outR + first};
+        return Batch<Factors>{from, frames, &factorsOf(first, frames), dry, wet};
+    };
     StereoChain<V> c(fx);
     alignas(16) float dry[2][kBatchSamples], wet[2][kBatchSamples];
     const int numBatches = (numFrames + kBatchFrames - 1) / kBatchFrames;

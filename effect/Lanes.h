@@ -33,11 +33,13 @@
 #include "effect/SseLanes.h"
 #elif defined(__aarch64__)
 #include "effect/NeonLanes.h"
+#define LANES_NEON 1
 #elif defined(__arm__) && !defined(__clang__)
 // armhf: the baseline has no NEON, but most processors that run it do. Both
 // kinds are built; the library looks once, when it is loaded, which one the
 // processor runs.
 #include "effect/NeonLanes.h"
+#define LANES_NEON 1
 #define LANES_NEON_WHEN_PRESENT 1
 #elif defined(__arm__)
 // armhf with clang (the sanitized builds): its arm_neon.h refuses a unit not

@@ -36,14 +36,13 @@ private:
 
 // The factors of each frame of a batch while the smoothers move, each kept
 // for both channels in the order of the batch's samples; read a vector at a
-// time from its first sample.
-template <class V>
+// time from its first sample. fill() steps the smoothers through the batch.
+template <class V, bool = (V::kCount == 4)>
 struct MovingFactors {
     // Frames from numFrames on are what a vector reaching past the last reads.
-    template <class Next>
-    void fill(int numFrames, Next next) {
+    void fill(int numFrames, Smoothers& smoothers) {
         for (int i = 0; i < kBatchSamples / 2; ++i) {
-            const FrameFactors f = i < numFrames ? next() : FrameFactors{};
+            const FrameFactors f = i < numFrames ? factorsFor(smoothers.step()) : FrameFactors{};
             for (int j : {2 * i, 2 * i + 1}) {
                 drive_[j] = f.drive;
                 invDrive_[j] = f.invDrive;
@@ -65,6 +64,48 @@ private:
         wetGain_[kBatchSamples], dryGain_[kBatchSamples];
 };
 
+// With four lanes: both glides step side by side, a lane each, and the
+// factors are worked out four frames to a vector, each spread over its
+// frame's two samples.
+template <class V>
+struct MovingFactors<V, true> {
+    static_assert(kNumParams == 2, "the glides of a frame share one vector, a parameter to a lane");
+
+    void fill(int numFrames, Smoothers& smoothers) {
+        V value = V::loadFrame(&smoothers[0].value, &smoothers[1].value);
+        const V target = V::loadFrame(&smoothers[0].target, &smoothers[1].target);
+        const V coeff = V::loadFrame(&smoothers[0].coeff, &smoothers[1].coeff);
+        // Each parameter's chain value, frame by frame; frames from numFrames
+        // on stay 0 and give finite factors that no output takes.
+        alignas(16) float chain[kNumParams][kGroupedFrames] = {};
+        for (int i = 0; i < numFrames; ++i) {
+            value = snapped(addMul(value, coeff, target - value), target, Smoother::kSnap);
+            storeFrame(value, &chain[0][i], &chain[1][i]);
+        }
+        storeFrame(value, &smoothers[0].value, &smoothers[1].value);
+        for (int i = 0; i < kGroupedFrames; i += 4) {
+            const FactorsOf<V> f = factorsFor(V::load(&chain[kVorn][i]), V::load(&chain[kVolume][i]));
+            storeEachTwice(f.drive, &drive_[2 * i]);
+            storeEachTwice(f.invDrive, &invDrive_[2 * i]);
+            storeEachTwice(f.evenTerm, &evenTerm_[2 * i]);
+            storeEachTwice(f.wetGain, &wetGain_[2 * i]);
+            storeEachTwice(f.dryGain, &dryGain_[2 * i]);
+        }
+    }
+
+    V drive(int j) const { return V::load(&drive_[j]); }
+    V invDrive(int j) const { return V::load(&invDrive_[j]); }
+    V evenTerm(int j) const { return V::load(&evenTerm_[j]); }
+    V wetGain(int j) const { return V::load(&wetGain_[j]); }
+    V dryGain(int j) const { return V::load(&dryGain_[j]); }
+
+private:
+    // The frames of a batch and the one a vector reaching past the last reads.
+    static constexpr int kGroupedFrames = (kBatchSamples / 2 + 3) / 4 * 4;
+    alignas(16) float drive_[2 * kGroupedFrames], invDrive_[2 * kGroupedFrames],
+        evenTerm_[2 * kGroupedFrames], wetGain_[2 * kGroupedFrames], dryGain_[2 * kGroupedFrames];
+};
+
 // numFrames frames, at least one, through the effect's chain in lanes V.
 // factorsOf(first, frames) gives the factors of the batch of frames first ..
 // first + frames - 1, read from its first sample; they must last while the
@@ -74,7 +115,7 @@ private:
 // an output.
 template <class V, class Factors, class FactorsOf>
 LANE_LOOPS void runBatches(VornOut& fx, StereoBuffers io, int numFrames, FactorsOf factorsOf) {
-    const auto batchAt = [&](int first, int frames, float* dry, float* wet) {
+    const auto batchAt = [io, &factorsOf](int first, int frames, float* dry, float* wet) {
         const StereoBuffers from{io.inL + first, io.inR + first, io.outL + first, io.outR + first};
         return Batch<Factors>{from, frames, &factorsOf(first, frames), dry, wet};
     };

@@ -21,7 +21,9 @@
 //   in the same order on every kind, so every kind gives the same results to the last bit (no
 //   fused multiply-add anywhere), and every one keeps a NaN as NaN.
 // Four-lane kinds also offer V::fromHalves(lo, hi), V::joinPairs(a, b),
-// V::spliceHalves(a, b) and storeUpperPair(v, p), for two filters side by side.
+// V::spliceHalves(a, b) and storeUpperPair(v, p), for two filters side by side,
+// and snapped(value, target, distance) and storeEachTwice(v, p), for the
+// glides of four frames at once (BatchScheduler.h).
 #pragma once
 
 #include "effect/ScalarLanes.h"

@@ -212,6 +212,19 @@ inline NeonLanes finiteOrZero(NeonLanes v) {
     const uint32x4_t finite = vcaltq_f32(v.v, vdupq_n_f32(INFINITY));
     return {vreinterpretq_f32_u32(vandq_u32(vreinterpretq_u32_f32(v.v), finite))};
 }
+// target where it lies less than `distance` from value, value elsewhere.
+inline NeonLanes snapped(NeonLanes value, NeonLanes target, float distance) {
+    return {vbslq_f32(vcaltq_f32(vsubq_f32(target.v, value.v), vdupq_n_f32(distance)), target.v, value.v)};
+}
+// Lanes 0, 0, 1, 1 to p[0..3] and 2, 2, 3, 3 to p[4..7].
+inline void storeEachTwice(NeonLanes v, float* p) {
+#if defined(__aarch64__)
+    vst1q_f32(p, vzip1q_f32(v.v, v.v));
+    vst1q_f32(p + 4, vzip2q_f32(v.v, v.v));
+#else
+    vst2q_f32(p, float32x4x2_t{{v.v, v.v}});
+#endif
+}
 inline NeonLanes finiteProbe(NeonLanes v) {
     return v - v;
 }

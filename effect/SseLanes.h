@@ -106,6 +106,16 @@ inline bool anyAbove(SseLanes v, float limit) {
 inline SseLanes finiteOrZero(SseLanes v) {
     return {(SseLanes::Floats)((SseLanes::Bits)v.v & (magnitude(v).v < INFINITY))};
 }
+// target where it lies less than `distance` from value, value elsewhere.
+inline SseLanes snapped(SseLanes value, SseLanes target, float distance) {
+    const SseLanes::Bits near = magnitude(target - value).v < distance;
+    return {(SseLanes::Floats)(((SseLanes::Bits)target.v & near) | ((SseLanes::Bits)value.v & ~near))};
+}
+// Lanes 0, 0, 1, 1 to p[0..3] and 2, 2, 3, 3 to p[4..7], 16-byte aligned.
+inline void storeEachTwice(SseLanes v, float* p) {
+    _mm_store_ps(p, _mm_unpacklo_ps(v.v, v.v));
+    _mm_store_ps(p + 4, _mm_unpackhi_ps(v.v, v.v));
+}
 inline SseLanes finiteProbe(SseLanes v) {
     return v - v;
 }

@@ -73,7 +73,7 @@ void processFrames(VornOut& fx, StereoBuffers io, int numFrames) {
         int entered = 0;
         runChain<V, MovingFactors<V>>(fx, io, numFrames, [&](int, int frames) -> const MovingFactors<V>& {
             MovingFactors<V>& factors = moving[entered++ % 2];
-            factors.fill(frames, [&] { return factorsFor(smoothers.step()); });
+            factors.fill(frames, smoothers);
             return factors;
         });
         fx.chainParams.smoothers = smoothers;

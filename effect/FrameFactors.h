@@ -33,14 +33,6 @@ constexpr int kVolume = paramIndex("vol");  // as a linear gain
 constexpr int kVorn = paramIndex("vorn");   // as a fraction, 0 to 1
 static_assert(kVolume >= 0 && kVorn >= 0, "the chain's parameters are declared");
 
-inline float splatLike(float, float x) {
-    return x;
-}
-template <class V>
-inline V splatLike(V, float x) {
-    return V::splat(x);
-}
-
 template <class T>
 inline FactorsOf<T> factorsFor(T a, T g) {
     const T one = splatLike(a, 1.0f);

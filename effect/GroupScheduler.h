@@ -76,35 +76,54 @@ void runGroups(VornOut& fx, StereoBuffers io, int numFrames, FactorsOf factorsOf
     FrontPeaks<NeonLanes>& front = c.frontPeaks;
     StereoBiquad<NeonLanes>& peaks = front.peaks;
     front.start(io);
+    // The clipper's constants that would come from the literal pool, held;
+    // 0, 1, 1.5 and 28 are immediates.
+    SaturateConstants<NeonLanes> clip = saturateConstantsIn<NeonLanes>();
+    for (NeonLanes* c : {&clip.knee, &clip.p2, &clip.p1, &clip.p0, &clip.q2, &clip.q1}) *c = opaque(*c);
+    clip.q0 = clip.p0;
+    // Frames i to i + 3: the front peaks take frames i + 1 to i + 4 into the
+    // 110 Hz peak while frames i to i + 3 leave the 2800 Hz one (afterLow's
+    // lanes 0 and 1 hold the last frame through the 110 Hz peak). The last
+    // four frames of a batch that another follows keep the states its check
+    // may go back to; the block's last four take no frame i + 4.
+    enum Group { kInBatch, kEndOfBatch, kEndOfBlock };
+    const auto group = [&](int i, const Factors& k, int j, Group where) {
+        NeonLanes x01, x23;
+        loadFrames(io.inL + i, io.inR + i, x01, x23);
+        const NeonLanes y0 = peaks.step(highThenLow(x01, front.afterLow));
+        const NeonLanes y1 = peaks.step(NeonLanes::joinPairs(x23, y0));
+        const NeonLanes y2 = peaks.step(highThenLow(x23, y1));
+        NeonLanes y3;
+        if (where == kEndOfBlock) {
+            const StereoBiquad<NeonLanes> before = peaks;
+            y3 = peaks.step(join(NeonPair::splat(0.0f), low(y2)));
+            peaks.z1 = NeonLanes::spliceHalves(before.z1, peaks.z1);
+            peaks.z2 = NeonLanes::spliceHalves(before.z2, peaks.z2);
+        } else {
+            if (where == kEndOfBatch) {
+                front.heldZ1 = peaks.z1;
+                front.heldZ2 = peaks.z2;
+            }
+            y3 = peaks.step(join(NeonPair::loadFrame(io.inL + i + 4, io.inR + i + 4), low(y2)));
+            front.afterLow = y3;
+        }
+        const NeonLanes h01 = Chain::driveAndClip(k, j, highs(y0, y1), clip);
+        const NeonLanes h23 = Chain::driveAndClip(k, j + 4, highs(y2, y3), clip);
+        const NeonPair l0 = c.dcBlockAndLowPass(low(h01));
+        const NeonPair l1 = c.dcBlockAndLowPass(high(h01));
+        const NeonPair l2 = c.dcBlockAndLowPass(low(h23));
+        const NeonPair l3 = c.dcBlockAndLowPass(high(h23));
+        storeFrames(Chain::blend(k, j, join(l0, l1), x01), Chain::blend(k, j + 4, join(l2, l3), x23),
+                    io.outL + i, io.outR + i);
+    };
     for (int first = 0; first < numFrames; first += kBatchFrames) {
         const int end = std::min(first + kBatchFrames, numFrames);
         const Factors& k = factorsOf(first, end - first);
         int i = first;
-        // Four frames whose next one is in the block too: the front peaks take
-        // frames i + 1 to i + 4 into the 110 Hz peak while frames i to i + 3
-        // leave the 2800 Hz one. afterLow's lanes 0 and 1 hold the last frame
-        // through the 110 Hz peak.
-        for (; i + 4 <= end && i + 4 < numFrames; i += 4) {
-            NeonLanes x01, x23;
-            loadFrames(io.inL + i, io.inR + i, x01, x23);
-            const NeonPair x4 = NeonPair::loadFrame(io.inL + i + 4, io.inR + i + 4);
-            const NeonLanes y0 = peaks.step(highThenLow(x01, front.afterLow));
-            const NeonLanes y1 = peaks.step(NeonLanes::joinPairs(x23, y0));
-            const NeonLanes y2 = peaks.step(highThenLow(x23, y1));
-            // The states a batch's check goes back to when the next frame went in.
-            front.heldZ1 = peaks.z1;
-            front.heldZ2 = peaks.z2;
-            const NeonLanes y3 = peaks.step(join(x4, low(y2)));
-            front.afterLow = y3;
-            const int j = 2 * (i - first);
-            const NeonLanes h01 = Chain::driveAndClip(k, j, highs(y0, y1));
-            const NeonLanes h23 = Chain::driveAndClip(k, j + 4, highs(y2, y3));
-            const NeonPair l0 = c.dcBlockAndLowPass(low(h01));
-            const NeonPair l1 = c.dcBlockAndLowPass(high(h01));
-            const NeonPair l2 = c.dcBlockAndLowPass(low(h23));
-            const NeonPair l3 = c.dcBlockAndLowPass(high(h23));
-            storeFrames(Chain::blend(k, j, join(l0, l1), x01), Chain::blend(k, j + 4, join(l2, l3), x23),
-                        io.outL + i, io.outR + i);
+        for (; i + 4 < end; i += 4) group(i, k, 2 * (i - first), kInBatch);
+        if (i + 4 == end) {
+            group(i, k, 2 * (i - first), end < numFrames ? kEndOfBatch : kEndOfBlock);
+            i = end;
         }
         // The rest one frame at a time, the block's final frame among them.
         for (; i < end; ++i) {
@@ -126,7 +145,7 @@ void runGroups(VornOut& fx, StereoBuffers io, int numFrames, FactorsOf factorsOf
                 peaks.z2 = NeonLanes::spliceHalves(before.z2, peaks.z2);
             }
             const int j = 2 * (i - first);
-            const NeonLanes h = Chain::driveAndClip(k, j, join(high(y), NeonPair::splat(0.0f)));
+            const NeonLanes h = Chain::driveAndClip(k, j, join(high(y), NeonPair::splat(0.0f)), clip);
             const NeonLanes l = join(c.dcBlockAndLowPass(low(h)), NeonPair::splat(0.0f));
             storeFrame(Chain::blend(k, j, l, x), io.outL + i, io.outR + i);
         }

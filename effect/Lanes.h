@@ -77,6 +77,15 @@ inline auto subMul(C c, A a, B b) {
     return c - a * b;
 }
 
+// x as a value of the kind of the first argument: a float, or x in every lane.
+inline float splatLike(float, float x) {
+    return x;
+}
+template <class V>
+inline V splatLike(V, float x) {
+    return V::splat(x);
+}
+
 // Most lanes any kind has: room that buffers keep for a last vector.
 constexpr int kMaxLanes = 4;
 

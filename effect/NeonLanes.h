@@ -176,6 +176,13 @@ inline NeonPair subMul(NeonPair c, NeonPair a, NeonPair b) {
 }
 #endif
 
+// v as a value the compiler has to keep, in a register or on the stack,
+// rather than a constant it loads again from the literal pool for every use.
+inline NeonLanes opaque(NeonLanes v) {
+    asm("" : "+w"(v.v));
+    return v;
+}
+
 inline NeonLanes magnitude(NeonLanes v) {
     return {vabsq_f32(v.v)};
 }
@@ -191,6 +198,12 @@ inline NeonLanes atLeast(NeonLanes v, float floor) {
 inline NeonLanes atMost(NeonLanes v, float ceiling) {
     return {vminq_f32(v.v, vdupq_n_f32(ceiling))};
 }
+inline NeonLanes atLeast(NeonLanes v, NeonLanes floor) {
+    return {vmaxq_f32(v.v, floor.v)};
+}
+inline NeonLanes atMost(NeonLanes v, NeonLanes ceiling) {
+    return {vminq_f32(v.v, ceiling.v)};
+}
 inline bool anyTrue(uint32x4_t mask) {
 #if defined(__aarch64__)
     return vmaxvq_u32(mask) != 0;
@@ -203,8 +216,11 @@ inline bool anyTrue(uint32x4_t mask) {
 // clipper's is): then it is |v| > |limit|, one absolute compare. NaN is above
 // nothing, as with any comparison. (32-bit GCC leaves vcgtq_f32 to the scalar
 // unit lane by lane; its absolute compare is NEON's own.)
+inline bool anyAbove(NeonLanes v, NeonLanes limit) {
+    return anyTrue(vcagtq_f32(v.v, limit.v));
+}
 inline bool anyAbove(NeonLanes v, float limit) {
-    return anyTrue(vcagtq_f32(v.v, vdupq_n_f32(limit)));
+    return anyAbove(v, NeonLanes::splat(limit));
 }
 // Infinite and NaN values become 0: finite values are those whose magnitude
 // lies below infinity's (subnormals among them, their bits kept).

@@ -46,9 +46,9 @@ struct StereoChain {
 
     // The clipper, driven, and the even-harmonic term with the drive taken
     // out again, on the frames of y whose factors start at sample j.
-    template <class Factors>
-    static V driveAndClip(const Factors& k, int j, V y) {
-        const V s = saturate(k.drive(j) * y);
+    template <class Factors, class C = float>
+    static V driveAndClip(const Factors& k, int j, V y, const SaturateConstants<C>& c = kSaturateConstants) {
+        const V s = saturate(k.drive(j) * y, c);
         return addMul(s * k.invDrive(j), k.evenTerm(j), s * s);
     }
     template <class Factors>

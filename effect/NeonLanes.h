@@ -80,7 +80,11 @@ struct NeonLanes {
     static NeonLanes load(const float* p) { return {vld1q_f32(p)}; }
     // Lanes 0 and 1 of a, then lanes 0 and 1 of b.
     static NeonLanes joinPairs(NeonLanes a, NeonLanes b) {
+#if defined(__aarch64__)
+        return {vreinterpretq_f32_u64(vzip1q_u64(vreinterpretq_u64_f32(a.v), vreinterpretq_u64_f32(b.v)))};
+#else
         return {vcombine_f32(vget_low_f32(a.v), vget_low_f32(b.v))};
+#endif
     }
     // Lanes 0 and 1 of a, lanes 2 and 3 of b.
     static NeonLanes spliceHalves(NeonLanes a, NeonLanes b) {
@@ -222,11 +226,11 @@ inline bool anyAbove(NeonLanes v, NeonLanes limit) {
 inline bool anyAbove(NeonLanes v, float limit) {
     return anyAbove(v, NeonLanes::splat(limit));
 }
-// Infinite and NaN values become 0: finite values are those whose magnitude
-// lies below infinity's (subnormals among them, their bits kept).
+// Infinite and NaN values become 0: v - v is 0 exactly where v is finite
+// (subnormals among them, their bits kept), and needs no constant.
 inline NeonLanes finiteOrZero(NeonLanes v) {
-    const uint32x4_t finite = vcaltq_f32(v.v, vdupq_n_f32(INFINITY));
-    return {vreinterpretq_f32_u32(vandq_u32(vreinterpretq_u32_f32(v.v), finite))};
+    const float32x4_t probe = vsubq_f32(v.v, v.v);
+    return {vreinterpretq_f32_u32(vandq_u32(vreinterpretq_u32_f32(v.v), vceqq_f32(probe, probe)))};
 }
 // target where it lies less than `distance` from value, value elsewhere.
 inline NeonLanes snapped(NeonLanes value, NeonLanes target, float distance) {

@@ -16,6 +16,7 @@
 
 #if defined(LANES_NEON)
 
+#include "effect/BatchScheduler.h"
 #include "effect/StereoChain.h"
 #include "effect/VornOut.h"
 
@@ -64,6 +65,29 @@ inline void loadFrames(const float* left, const float* right, NeonLanes& first, 
 }
 
 }  // namespace group_detail
+
+#if !defined(__aarch64__)
+// The steady factors four to a register, taken by element, for 32-bit
+// NEON's sixteen registers. (aarch64 has the registers to hold them one to a
+// register, which GCC does from either form.)
+template <>
+struct SteadyFactors<NeonLanes> {
+    explicit SteadyFactors(const FrameFactors& f)
+        : pack_{vcombine_f32(vset_lane_f32(f.invDrive, vdup_n_f32(f.drive), 1),
+                             vset_lane_f32(f.wetGain, vdup_n_f32(f.evenTerm), 1))},
+          dryGain_(NeonLanes::splat(f.dryGain)) {}
+
+    NeonLaneOf<0> drive(int) const { return {pack_}; }
+    NeonLaneOf<1> invDrive(int) const { return {pack_}; }
+    NeonLaneOf<2> evenTerm(int) const { return {pack_}; }
+    NeonLaneOf<3> wetGain(int) const { return {pack_}; }
+    NeonLanes dryGain(int) const { return dryGain_; }
+
+private:
+    float32x4_t pack_;
+    NeonLanes dryGain_;
+};
+#endif
 
 // numFrames frames, at least one, through the effect's chain in NEON lanes.
 // factorsOf(first, frames) gives the factors of the batch of frames first ..

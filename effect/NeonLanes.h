@@ -142,6 +142,22 @@ inline NeonLanes operator/(NeonLanes a, NeonLanes b) {
     return {n};
 #endif
 }
+#if !defined(__aarch64__)
+// Lane L of a vector of constants, which a product takes by element: one
+// register holds four factors.
+template <int L>
+struct NeonLaneOf {
+    float32x4_t pack;
+};
+template <int L>
+inline NeonLanes operator*(NeonLaneOf<L> a, NeonLanes b) {
+    return {vmulq_lane_f32(b.v, L < 2 ? vget_low_f32(a.pack) : vget_high_f32(a.pack), L % 2)};
+}
+template <int L>
+inline NeonLanes operator*(NeonLanes a, NeonLaneOf<L> b) {
+    return b * a;
+}
+#endif
 inline NeonLanes operator+(NeonLanes a, float b) {
     return a + NeonLanes::splat(b);
 }
@@ -171,6 +187,10 @@ inline NeonLanes addMul(NeonLanes c, NeonLanes a, NeonLanes b) {
 }
 inline NeonLanes subMul(NeonLanes c, NeonLanes a, NeonLanes b) {
     return {vmlsq_f32(c.v, a.v, b.v)};
+}
+template <int L>
+inline NeonLanes addMul(NeonLanes c, NeonLaneOf<L> a, NeonLanes b) {
+    return {vmlaq_lane_f32(c.v, b.v, L < 2 ? vget_low_f32(a.pack) : vget_high_f32(a.pack), L % 2)};
 }
 inline NeonPair mulAdd(NeonPair a, NeonPair b, NeonPair c) {
     return {vmla_f32(c.v, a.v, b.v)};

@@ -71,20 +71,32 @@ template <class V>
 struct MovingFactors<V, true> {
     static_assert(kNumParams == 2, "the glides of a frame share one vector, a parameter to a lane");
 
+    // What a vector reaching past a batch's last frame reads: finite, and
+    // taken by no output.
+    MovingFactors() {
+        for (float* f : {drive_, invDrive_, evenTerm_, wetGain_, dryGain_})
+            std::fill(f + 2 * kBatchFrames, f + 2 * kGroupedFrames, 0.0f);
+    }
+
     void fill(int numFrames, Smoothers& smoothers) {
         V value = V::loadFrame(&smoothers[0].value, &smoothers[1].value);
         const V target = V::loadFrame(&smoothers[0].target, &smoothers[1].target);
         const V coeff = V::loadFrame(&smoothers[0].coeff, &smoothers[1].coeff);
-        // Each parameter's chain value, frame by frame; frames from numFrames
-        // on stay 0 and give finite factors that no output takes.
-        alignas(16) float chain[kNumParams][kGroupedFrames] = {};
+        const V snap = opaque(V::splat(Smoother::kSnap));
+        // Both chain values of each frame, in parameter order; the frames of
+        // the last group past numFrames stay 0 and give finite factors that
+        // no output takes.
+        alignas(16) float chain[2 * kBatchFrames] = {};
         for (int i = 0; i < numFrames; ++i) {
-            value = snapped(addMul(value, coeff, target - value), target, Smoother::kSnap);
-            storeFrame(value, &chain[0][i], &chain[1][i]);
+            value = snapped(addMul(value, coeff, target - value), target, snap);
+            storePair(value, &chain[2 * i]);
         }
         storeFrame(value, &smoothers[0].value, &smoothers[1].value);
-        for (int i = 0; i < kGroupedFrames; i += 4) {
-            const FactorsOf<V> f = factorsFor(V::load(&chain[kVorn][i]), V::load(&chain[kVolume][i]));
+        const FactorConstants<V> k = held(kFactorConstants);
+        for (int i = 0; i < numFrames; i += 4) {
+            V params[kNumParams];
+            loadUninterleaved(&chain[2 * i], params[0], params[1]);
+            const FactorsOf<V> f = factorsFor(params[kVorn], params[kVolume], k);
             storeEachTwice(f.drive, &drive_[2 * i]);
             storeEachTwice(f.invDrive, &invDrive_[2 * i]);
             storeEachTwice(f.evenTerm, &evenTerm_[2 * i]);
@@ -100,8 +112,18 @@ struct MovingFactors<V, true> {
     V dryGain(int j) const { return V::load(&dryGain_[j]); }
 
 private:
-    // The frames of a batch and the one a vector reaching past the last reads.
-    static constexpr int kGroupedFrames = (kBatchSamples / 2 + 3) / 4 * 4;
+    // Each factor's values in lanes, held for the batch.
+    static FactorConstants<V> held(const FactorConstants<float>& k) {
+        return {opaque(V::splat(k.one)),
+                opaque(V::splat(k.drivePerAmount)),
+                opaque(V::splat(k.makeupPerAmount)),
+                opaque(V::splat(k.wetPerAmount)),
+                opaque(V::splat(k.dryPerAmount)),
+                opaque(V::splat(k.evenPerAmount))};
+    }
+
+    // The frames of a batch and those a vector reaching past the last reads.
+    static constexpr int kGroupedFrames = kBatchSamples / 2 + 2;
     alignas(16) float drive_[2 * kGroupedFrames], invDrive_[2 * kGroupedFrames],
         evenTerm_[2 * kGroupedFrames], wetGain_[2 * kGroupedFrames], dryGain_[2 * kGroupedFrames];
 };

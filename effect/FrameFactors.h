@@ -33,15 +33,23 @@ constexpr int kVolume = paramIndex("vol");  // as a linear gain
 constexpr int kVorn = paramIndex("vorn");   // as a fraction, 0 to 1
 static_assert(kVolume >= 0 && kVorn >= 0, "the chain's parameters are declared");
 
-template <class T>
-inline FactorsOf<T> factorsFor(T a, T g) {
-    const T one = splatLike(a, 1.0f);
-    const T drive = one + 0.6f * a;
-    const T makeup = one + 0.12f * a;
-    const T wet = atMost(10.0f * a, 1.0f);  // fades the processed signal in up to amount 0.1
-    const T processedShare = one - 0.3f * a;
-    const T dryShare = 0.3f * a;  // mixed back in parallel
-    return FactorsOf<T>{drive, one / drive, 0.08f * a / drive, g * wet * makeup * processedShare,
+// The constants of the factors, as floats (C = float) or in lanes, which a
+// loop can hold for a whole batch.
+template <class C>
+struct FactorConstants {
+    C one, drivePerAmount, makeupPerAmount, wetPerAmount, dryPerAmount, evenPerAmount;
+};
+inline constexpr FactorConstants<float> kFactorConstants{1.0f, 0.6f, 0.12f, 10.0f, 0.3f, 0.08f};
+
+template <class T, class C = float>
+inline FactorsOf<T> factorsFor(T a, T g, const FactorConstants<C>& k = kFactorConstants) {
+    const T one = splatLike(a, k.one);
+    const T drive = one + k.drivePerAmount * a;
+    const T makeup = one + k.makeupPerAmount * a;
+    const T wet = atMost(k.wetPerAmount * a, k.one);  // fades the processed signal in up to amount 0.1
+    const T processedShare = one - k.dryPerAmount * a;
+    const T dryShare = k.dryPerAmount * a;  // mixed back in parallel
+    return FactorsOf<T>{drive, one / drive, k.evenPerAmount * a / drive, g * wet * makeup * processedShare,
                         g * ((one - wet) + wet * makeup * dryShare)};
 }
 

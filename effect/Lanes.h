@@ -22,8 +22,9 @@
 //   fused multiply-add anywhere), and every one keeps a NaN as NaN.
 // Four-lane kinds also offer V::fromHalves(lo, hi), V::joinPairs(a, b),
 // V::spliceHalves(a, b) and storeUpperPair(v, p), for two filters side by side,
-// and snapped(value, target, distance) and storeEachTwice(v, p), for the
-// glides of four frames at once (BatchScheduler.h).
+// and snapped(value, target, distance), loadUninterleaved(p, even, odd),
+// storeEachTwice(v, p) and opaque(v), for the glides of four frames at once
+// (BatchScheduler.h).
 #pragma once
 
 #include "effect/ScalarLanes.h"
@@ -84,6 +85,10 @@ inline float splatLike(float, float x) {
 template <class V>
 inline V splatLike(V, float x) {
     return V::splat(x);
+}
+template <class V>
+inline V splatLike(V, V x) {
+    return x;
 }
 
 // Most lanes any kind has: room that buffers keep for a last vector.

@@ -253,8 +253,14 @@ inline NeonLanes finiteOrZero(NeonLanes v) {
     return {vreinterpretq_f32_u32(vandq_u32(vreinterpretq_u32_f32(v.v), vceqq_f32(probe, probe)))};
 }
 // target where it lies less than `distance` from value, value elsewhere.
-inline NeonLanes snapped(NeonLanes value, NeonLanes target, float distance) {
-    return {vbslq_f32(vcaltq_f32(vsubq_f32(target.v, value.v), vdupq_n_f32(distance)), target.v, value.v)};
+inline NeonLanes snapped(NeonLanes value, NeonLanes target, NeonLanes distance) {
+    return {vbslq_f32(vcaltq_f32(vsubq_f32(target.v, value.v), distance.v), target.v, value.v)};
+}
+// p[0], p[2], p[4], p[6] to even and p[1], p[3], p[5], p[7] to odd.
+inline void loadUninterleaved(const float* p, NeonLanes& even, NeonLanes& odd) {
+    const float32x4x2_t both = vld2q_f32(p);
+    even = {both.val[0]};
+    odd = {both.val[1]};
 }
 // Lanes 0, 0, 1, 1 to p[0..3] and 2, 2, 3, 3 to p[4..7].
 inline void storeEachTwice(NeonLanes v, float* p) {

@@ -36,11 +36,11 @@ for file in "${needed[@]}"; do
 done
 
 # Loud, "Vorn" 100 %, blocks of 64: x86_64 and armhf without NEON are to stay
-# at or under their figures before armhf's NEON path came in.
-x86_64_today=81.3
-armhf_plain_today=182.3
-aarch64_target=75
-armhf_neon_target=100
+# at or under their figures before the NEON group loop came in.
+x86_64_today=72.7
+armhf_plain_today=173.0
+aarch64_target=45
+armhf_neon_target=45
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

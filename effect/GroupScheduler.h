@@ -64,6 +64,15 @@ inline void loadFrames(const float* left, const float* right, NeonLanes& first, 
 #endif
 }
 
+// False when every filter state is finite; true when one is not, and now and
+// then when all are but their sum overflows, which only sends the batch to
+// the exact check. One sum and one test in place of a probe per filter.
+inline bool mayHoldNonFinite(const StereoChain<NeonLanes>& c) {
+    const NeonLanes peaks = c.frontPeaks.peaks.z1 + c.frontPeaks.peaks.z2;
+    const NeonPair rest = c.dcBlock.state + c.lowPass.z1 + c.lowPass.z2;
+    return anyNaN(finiteProbe((low(peaks) + high(peaks)) + rest));
+}
+
 }  // namespace group_detail
 
 #if !defined(__aarch64__)
@@ -173,7 +182,7 @@ void runGroups(VornOut& fx, StereoBuffers io, int numFrames, FactorsOf factorsOf
             const NeonLanes l = join(c.dcBlockAndLowPass(low(h)), NeonPair::splat(0.0f));
             storeFrame(Chain::blend(k, j, l, x), io.outL + i, io.outR + i);
         }
-        if (c.anyNonFiniteState()) {
+        if (mayHoldNonFinite(c)) {
             const bool frameWaiting = end < numFrames;
             if (frameWaiting) front.frame = NeonLanes::loadFrame(io.inL + end, io.inR + end);
             c.clearNonFiniteStates(frameWaiting);

@@ -17,6 +17,9 @@ namespace vornout {
 // leaves them where they are, on the target or stalled short of it).
 template <class V>
 struct SteadyFactors {
+    // The loops read a copy, which no output they write can alias, so that
+    // the compiler keeps it in registers.
+    static constexpr bool kCopiedIntoLoops = true;
     explicit SteadyFactors(const FrameFactors& f)
         : drive_(V::splat(f.drive)),
           invDrive_(V::splat(f.invDrive)),
@@ -39,6 +42,7 @@ private:
 // time from its first sample. fill() steps the smoothers through the batch.
 template <class V, bool = (V::kCount == 4)>
 struct MovingFactors {
+    static constexpr bool kCopiedIntoLoops = false;  // too big to copy
     // Frames from numFrames on are what a vector reaching past the last reads.
     void fill(int numFrames, Smoothers& smoothers) {
         for (int i = 0; i < kBatchSamples / 2; ++i) {
@@ -69,6 +73,7 @@ private:
 // frame's two samples.
 template <class V>
 struct MovingFactors<V, true> {
+    static constexpr bool kCopiedIntoLoops = false;  // too big to copy
     static_assert(kNumParams == 2, "the glides of a frame share one vector, a parameter to a lane");
 
     // What a vector reaching past a batch's last frame reads: finite, and

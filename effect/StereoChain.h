@@ -11,6 +11,7 @@
 #pragma once
 
 #include <algorithm>
+#include <type_traits>
 
 #include "effect/Batch.h"
 #include "effect/Biquad.h"
@@ -53,7 +54,7 @@ struct StereoChain {
     }
     template <class Factors>
     static void driveAndClip(Batch<Factors> batch) {
-        const Factors& k = *batch.factors;
+        const std::conditional_t<Factors::kCopiedIntoLoops, const Factors, const Factors&> k = *batch.factors;
         for (int j = 0; j < 2 * batch.numFrames; j += V::kCount)
             store(driveAndClip(k, j, V::load(&batch.wet[j])), &batch.wet[j]);
     }
@@ -93,7 +94,7 @@ struct StereoChain {
     // The blend with the input, to the outputs.
     template <class Factors>
     static void blend(Batch<Factors> batch) {
-        const Factors& k = *batch.factors;
+        const std::conditional_t<Factors::kCopiedIntoLoops, const Factors, const Factors&> k = *batch.factors;
         const auto out = [&](int j) { return blend(k, j, V::load(&batch.wet[j]), V::load(&batch.dry[j])); };
         int i = 0;
         for (; i + V::kCount <= batch.numFrames; i += V::kCount) {

@@ -52,10 +52,11 @@ void runChain(VornOut& fx, StereoBuffers io, int numFrames, FactorsOf factorsOf)
 #if defined(LANES_NEON)
     if constexpr (std::is_same_v<V, NeonLanes>) {
         runGroups<Factors>(fx, io, numFrames, factorsOf);
-        return;
-    }
+    } else
 #endif
-    runBatches<V, Factors>(fx, io, numFrames, factorsOf);
+    {
+        runBatches<V, Factors>(fx, io, numFrames, factorsOf);
+    }
 }
 
 // numFrames frames from io, every channel present, in lanes V.

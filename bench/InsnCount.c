@@ -16,6 +16,12 @@
 // first and the end address of the library's code. The count is of
 // instructions executed, the same on every run, unlike time.
 //
+// With the argument blocks=on (-plugin insn_count.so,blocks=on) it also
+// prints, at the stop mark, every translated block of the library that ran
+// between the marks, as its offset from the library's first instruction and
+// the instructions it ran there, and the instructions of the other libraries'
+// code that the library called: bench/iprofile.sh sums them by function.
+//
 // qemu ships no header for plug-ins on Debian 12: these are our own
 // declarations of its plug-in interface, version 1.
 #include <inttypes.h>
@@ -24,6 +30,7 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 typedef uint64_t qemu_plugin_id_t;
 struct qemu_info_t;
@@ -67,22 +74,36 @@ static bool marked;
 static uint64_t library_start, library_end;  // the counted library's code
 static bool library_ran_last;                // rather than the program
 
-// A translated block: where it starts and how many instructions it holds.
+// A translated block: where it starts, how many instructions it holds, and,
+// for the listing, how many of them it ran between the marks. Kept in a list
+// for the listing, never freed: qemu may run a block as long as it lives.
 struct block {
     uint64_t address;
     uint64_t instructions;
+    uint64_t counted;
+    struct block* next;
 };
+static struct block* blocks;
+static bool listing;
+static uint64_t called;  // instructions of other libraries' code the library called
 
 static void on_block(unsigned int vcpu_index, void* userdata) {
     (void)vcpu_index;
     if (!marked) return;
-    const struct block* b = userdata;
-    if (b->address >= library_start && b->address < library_end) {
+    struct block* b = userdata;
+    const bool inLibrary = b->address >= library_start && b->address < library_end;
+    if (inLibrary) {
         library_ran_last = true;
     } else if (b->address >= qemu_plugin_start_code() && b->address < qemu_plugin_end_code()) {
         library_ran_last = false;
     }
-    if (library_ran_last) counted += b->instructions;
+    if (!library_ran_last) return;
+    counted += b->instructions;
+    if (inLibrary) {
+        b->counted += b->instructions;
+    } else {
+        called += b->instructions;
+    }
 }
 
 static void on_translate(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
@@ -91,9 +112,24 @@ static void on_translate(qemu_plugin_id_t id, struct qemu_plugin_tb* tb) {
     if (!b) return;
     b->address = qemu_plugin_tb_vaddr(tb);
     b->instructions = qemu_plugin_tb_n_insns(tb);
+    b->counted = 0;
+    b->next = blocks;
+    blocks = b;
     qemu_plugin_register_vcpu_tb_exec_inline(tb, QEMU_PLUGIN_INLINE_ADD_U64, &all_instructions,
                                              b->instructions);
     qemu_plugin_register_vcpu_tb_exec_cb(tb, on_block, QEMU_PLUGIN_CB_NO_REGS, b);
+}
+
+static void list(void) {
+    char line[96];
+    for (const struct block* b = blocks; b; b = b->next) {
+        if (b->counted == 0) continue;
+        snprintf(line, sizeof line, "insn_count: block %" PRIx64 " %" PRIu64 "\n", b->address - library_start,
+                 b->counted);
+        qemu_plugin_outs(line);
+    }
+    snprintf(line, sizeof line, "insn_count: called %" PRIu64 "\n", called);
+    qemu_plugin_outs(line);
 }
 
 static void on_syscall(qemu_plugin_id_t id, unsigned int vcpu_index, int64_t num, uint64_t tag, uint64_t mark,
@@ -102,6 +138,8 @@ static void on_syscall(qemu_plugin_id_t id, unsigned int vcpu_index, int64_t num
     if (tag != kMarkTag) return;
     if (mark == kMarkStart) {
         counted = 0;
+        called = 0;
+        for (struct block* b = blocks; b; b = b->next) b->counted = 0;
         library_start = start;
         library_end = end;
         library_ran_last = false;  // the mark is the program's
@@ -111,6 +149,7 @@ static void on_syscall(qemu_plugin_id_t id, unsigned int vcpu_index, int64_t num
         snprintf(line, sizeof line, "insn_count: %" PRIu64 " instructions of the library between the marks\n",
                  counted);
         qemu_plugin_outs(line);
+        if (listing) list();
         marked = false;
     }
 }
@@ -123,9 +162,10 @@ static void at_exit(qemu_plugin_id_t id, void* userdata) {
 }
 
 EXPORTED int qemu_plugin_install(qemu_plugin_id_t id, const struct qemu_info_t* info, int argc, char** argv) {
-    (void)info, (void)argv;
-    if (argc != 0) {
-        qemu_plugin_outs("insn_count: takes no arguments\n");
+    (void)info;
+    listing = argc == 1 && strcmp(argv[0], "blocks=on") == 0;
+    if (argc != 0 && !listing) {
+        qemu_plugin_outs("insn_count: takes no argument but \"blocks=on\"\n");
         return -1;
     }
     qemu_plugin_register_vcpu_tb_trans_cb(id, on_translate);

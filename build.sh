@@ -78,6 +78,9 @@ TEST_PACKAGES+=(alsa-utils pulseaudio pulseaudio-utils)
 TEST_PACKAGES+=(liquidsoap lmms melt)
 # sox's ladspa effect runs the LADSPA edition (tests/paths); the other programs there run it too.
 TEST_PACKAGES+=(sox)
+# The packaging zips the LV2 bundle for the boards' uploads and its test unzips it (tests/package); the
+# sushi configurations' test reads them with python3 (tests/paths).
+TEST_PACKAGES+=(zip unzip python3)
 
 # The cross builds, with the compilers and the target's libraries they link; their tests run under
 # qemu-user on the target's own C and C++ runtime. They build after the native build: their

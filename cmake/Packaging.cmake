@@ -8,6 +8,9 @@
 # vornhost_<version>_<arch>.deb holds the offline host in /usr/bin, with the
 # audio-file libraries it needs.
 # The architecture is VORNOUT_DEB_ARCHITECTURE (cmake/Architecture.cmake).
+# After the packages, vornout-lv2-<version>-<arch>.zip beside them holds the
+# LV2 bundle as the plug-in package installs it, for boards that take a zipped
+# bundle (Zynthian's upload, MOD Desktop, MODEP, pi-Stomp): cmake/ZipLv2Bundle.cmake.
 
 # What the binaries need (the packaging test checks the C library against the
 # symbol versions): the plug-ins VORNOUT_PLUGINS_GLIBC on every architecture
@@ -68,4 +71,10 @@ vornhost renders audio files through any Linux VST 2, VST 3, LV2 or CLAP plug-in
 levels and loudness, and measures and draws an effect's curves.
 Runs on ${vornout_processors}. It needs glibc
 ${vornout_host_glibc} or later.")
+set(VORNOUT_LV2_ZIP ${CMAKE_BINARY_DIR}/vornout-lv2-${PROJECT_VERSION}-${VORNOUT_DEB_ARCHITECTURE}.zip)
+find_program(VORNOUT_ZIP_PROGRAM zip)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/ZipLv2Bundle.cmake)
+set(CPACK_VORNOUT_LV2_DIR ${VORNOUT_LV2_INSTALL_DIR})
+set(CPACK_VORNOUT_LV2_ZIP ${VORNOUT_LV2_ZIP})
+set(CPACK_VORNOUT_ZIP_PROGRAM ${VORNOUT_ZIP_PROGRAM})
 include(CPack)

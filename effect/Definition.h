@@ -40,6 +40,9 @@ struct ParamRow {
     // chain's per-sample glide, or the bypass switch's crossfade.
     double glideSeconds;
     float (*toChain)(float plain);  // the chain's value; null for a switch the effect never reads
+    // What it does, in a sentence, for hosts that show one (LV2's port
+    // comment). A format's own switch is described by that format.
+    const char* description = "";
 };
 
 constexpr rux::ParamKind kContinuous = rux::ParamKind::Continuous;
@@ -52,8 +55,11 @@ constexpr rux::ParamRole kBypass = rux::ParamRole::Bypass;
 // clang-format off
 constexpr ParamRow kParamTable[] = {
     // id      lv2Port name      unit  kind         min      max     default skew  decimals automatable role     glide         chain value
-    {"vol",    4,      "Volume", "dB", kContinuous, -12.0f,   6.0f,   0.0f,  1.0f, 1,       true,       kEffect, 0.020000001f, gainOfDecibels},
-    {"vorn",   5,      "Vorn",   "%",  kContinuous,   0.0f, 100.0f,  50.0f,  1.0f, 0,       true,       kEffect, 0.040000003f, fractionOfPercent},
+    //  description
+    {"vol",    4,      "Volume", "dB", kContinuous, -12.0f,   6.0f,   0.0f,  1.0f, 1,       true,       kEffect, 0.020000001f, gainOfDecibels,
+     "The output level, set after the effect"},
+    {"vorn",   5,      "Vorn",   "%",  kContinuous,   0.0f, 100.0f,  50.0f,  1.0f, 0,       true,       kEffect, 0.040000003f, fractionOfPercent,
+     "How much louder and denser the signal gets: boosts, soft clipping and a closing low-pass together; at 0 % it passes untouched"},
     {"bypass", 6,      "Bypass", "",   kToggle,       0.0f,   1.0f,   0.0f,  1.0f, 0,       true,       kBypass, 0.005,        nullptr},
 };
 // clang-format on

@@ -10,15 +10,50 @@ namespace vornout {
 constexpr char kName[] = "Vorn Out";
 constexpr char kVendor[] = "Tamberlyn";
 constexpr char kDescription[] = "Makes a stereo signal louder and denser under one control";
+// For hosts that show more than a line (LV2's rdfs:comment).
+constexpr char kLongDescription[] =
+    "One control, Vorn, makes a stereo signal louder and denser: two peaking boosts, in the lows and in "
+    "the presence, a soft clipper, a DC blocker and a low-pass, blended with the dry signal. At 0 % the "
+    "signal passes untouched. Volume sets the output level.";
+
+// Where users find the plug-in and its maker. No licence has been chosen: the
+// licence page is where the vendor states the terms of use.
+constexpr char kHomepage[] = "https://tamberlyn.example/plugins/vornout";
+constexpr char kLicencePage[] = "https://tamberlyn.example/plugins/vornout/licence";
+constexpr char kVendorMailbox[] = "mailto:plugins@tamberlyn.example";
+
+// The release, and how each edition states it (the README's table of versions):
+// VST 3 and CLAP give the text as it is, the Debian packages take it as their
+// version (CMakeLists.txt reads it from here), VST 2 and LV2 derive numbers
+// from it below, and LADSPA has no version.
 constexpr char kVersion[] = "1.1.0";  // major.minor.patch, one digit each
+static_assert(sizeof kVersion == 6 && kVersion[1] == '.' && kVersion[3] == '.',
+              "the version is three digits with points between");
+constexpr int kVersionMajor = kVersion[0] - '0';
+constexpr int kVersionMinor = kVersion[2] - '0';
+constexpr int kVersionPatch = kVersion[4] - '0';
 
 // VST 2: the unique ID 'Tq7z' and the version as one number, 1.1.0 as 1100.
 constexpr int32_t kVst2UniqueId = 0x5471377A;
-constexpr int32_t kVst2Version = (kVersion[0] - '0') * 1000 + (kVersion[2] - '0') * 100 + (kVersion[4] - '0');
-static_assert(sizeof kVersion == 6 && kVersion[1] == '.' && kVersion[3] == '.',
-              "the version is three digits with points between");
+constexpr int32_t kVst2Version = kVersionMajor * 1000 + kVersionMinor * 100 + kVersionPatch;
 
 constexpr char kLv2Uri[] = "https://tamberlyn.example/plugins/vornout";
+
+// LV2 versions a plug-in by a minor and a micro number under a URI that
+// never changes, and calls an odd minor or micro, or minor 0, a development
+// release, which hosts mark (MOD: "testing") or hide. So the version's digits
+// are read with a 0 after each number: 1.1.0 is 110.0, 1.2.3 is 120.30, 2.0.0
+// is 200.0. Always even, never minor 0, and rising with every release, above
+// the 1.0 that 1.1.0's first bundles said too, so that a host that finds two
+// bundles loads the newer one.
+struct Lv2Version {
+    int minor;
+    int micro;
+};
+constexpr Lv2Version lv2VersionOf(int major, int minor, int patch) {
+    return {100 * major + 10 * minor, 10 * patch};
+}
+constexpr Lv2Version kLv2Version = lv2VersionOf(kVersionMajor, kVersionMinor, kVersionPatch);
 
 // LADSPA: the label hosts name it by within its file (no spaces) and the
 // unique ID, below 0x1000000 as hosts assume: 0x71377A, the VST 2 ID's last

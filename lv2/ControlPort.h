@@ -1,8 +1,9 @@
 // One parameter of the table as LV2 hosts read it: a control input port, its
-// symbol the row's id, with the row's range, default, kind and unit. The
-// description's generator (TurtleGenerator.cpp) writes one per effect row
-// and checks at compile time that each row can be written; kept apart from
-// it so that rows of every kind can be tried without adding them to the table.
+// symbol the row's id, with the row's description, range, default, kind and
+// unit. The description's generator (TurtleGenerator.cpp) writes one per
+// effect row and checks at compile time that each row can be written; kept
+// apart from it so that rows of every kind can be tried without adding them
+// to the table.
 #pragma once
 
 #include <cstdio>
@@ -81,9 +82,10 @@ inline std::string decimal(float value) {
 inline std::string controlPort(const vornout::ParamRow& row) {
     std::string port = "    [\n        a lv2:InputPort , lv2:ControlPort ;\n        lv2:index " +
                        std::to_string(row.lv2Port) + " ;\n        lv2:symbol \"" + row.id +
-                       "\" ;\n        lv2:name \"" + row.name + "\" ;\n        lv2:default " +
-                       decimal(row.defaultValue) + " ;\n        lv2:minimum " + decimal(row.minValue) +
-                       " ;\n        lv2:maximum " + decimal(row.maxValue);
+                       "\" ;\n        lv2:name \"" + row.name + "\" ;\n        rdfs:comment \"" +
+                       row.description + "\" ;\n        lv2:default " + decimal(row.defaultValue) +
+                       " ;\n        lv2:minimum " + decimal(row.minValue) + " ;\n        lv2:maximum " +
+                       decimal(row.maxValue);
     if (row.kind != rux::ParamKind::Continuous) port += " ;\n        lv2:portProperty lv2:integer";
     const std::string unit = lv2Unit(row.unit);
     if (!unit.empty()) port += " ;\n        units:unit " + unit;

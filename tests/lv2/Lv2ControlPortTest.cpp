@@ -59,6 +59,7 @@ protected:
         std::ofstream ports(dir_ + "/ports.ttl");
         ports << "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
                  "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                 "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
                  "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
               << "<" << kPluginUri << ">\n    a lv2:Plugin ;\n    doap:name \"Ports\" ;\n    lv2:port\n";
         for (const Row& r : kRows)

@@ -1,6 +1,7 @@
 // What an LV2 host reads from the bundle, through lilv: the plug-in, its ports
 // and its presets agree with the parameter and program table the VST 2
-// edition is built from.
+// edition is built from, and its maker, licence, project and version with
+// the identity.
 #include <gtest/gtest.h>
 #include <lv2/port-groups/port-groups.h>
 #include <lv2/presets/presets.h>
@@ -14,10 +15,21 @@
 #include "Lv2Render.h"
 #include "effect/Definition.h"
 #include "effect/Identity.h"
+#include "lv2/ModNames.h"
 #include "lv2/Ports.h"
 #include "vsthost/Library.h"
 
 namespace {
+
+constexpr char kMod[] = "http://moddevices.com/ns/mod#";
+constexpr char kDoap[] = "http://usefulinc.com/ns/doap#";
+
+std::string mod(const char* term) {
+    return std::string(kMod) + term;
+}
+std::string doap(const char* term) {
+    return std::string(kDoap) + term;
+}
 
 class Lv2DescriptionTest : public ::testing::Test {
 protected:
@@ -41,6 +53,25 @@ protected:
         return value;
     }
     bool isA(uint32_t index, const char* type) { return lilv_port_is_a(plugin(), port(index), uri(type)); }
+    // The plug-in's value for `predicate` as a URI or string, "" when it has none.
+    std::string pluginValue(const char* predicate) {
+        LilvNodes* nodes = lilv_plugin_get_value(plugin(), uri(predicate));
+        std::string value = nodes != nullptr ? lilv_node_as_string(lilv_nodes_get_first(nodes)) : "";
+        lilv_nodes_free(nodes);
+        return value;
+    }
+    // What lilv gives as a text, "" for none; frees the node.
+    static std::string text(LilvNode* node) {
+        std::string value = node != nullptr ? lilv_node_as_string(node) : "";
+        lilv_node_free(node);
+        return value;
+    }
+    int pluginInt(const char* predicate) {
+        LilvNodes* nodes = lilv_plugin_get_value(plugin(), uri(predicate));
+        const int value = nodes != nullptr ? lilv_node_as_int(lilv_nodes_get_first(nodes)) : -1;
+        lilv_nodes_free(nodes);
+        return value;
+    }
 
     lv2test::Lv2Plugin lv2_{VORNOUT_LV2_BUNDLE};
     std::vector<LilvNode*> nodes_;
@@ -63,6 +94,101 @@ TEST_F(Lv2DescriptionTest, PluginIsTheVst2EditionsEffect) {
     lilv_nodes_free(required);
     EXPECT_FALSE(lilv_plugin_has_latency(plugin()));
     EXPECT_EQ(lilv_plugin_get_num_ports(plugin()), static_cast<uint32_t>(vornout::kNumParams + 5));
+}
+
+// What MOD and the other hosts list a plug-in by, and lv2lint asks for.
+TEST_F(Lv2DescriptionTest, MakerLicenceAndProjectAreTheIdentitys) {
+    EXPECT_EQ(text(lilv_plugin_get_author_name(plugin())), vornout::kVendor);
+    EXPECT_EQ(text(lilv_plugin_get_author_email(plugin())), vornout::kVendorMailbox);
+    EXPECT_EQ(text(lilv_plugin_get_author_homepage(plugin())), vornout::kHomepage);
+    EXPECT_EQ(pluginValue(doap("license").c_str()), vornout::kLicencePage);
+    EXPECT_EQ(pluginValue(doap("shortdesc").c_str()), vornout::kDescription);
+    EXPECT_EQ(pluginValue(LILV_NS_RDFS "comment"), vornout::kLongDescription);
+
+    LilvNode* project = lilv_plugin_get_project(plugin());
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(text(lilv_world_get(lv2_.world(), project, uri(doap("name").c_str()), nullptr)),
+              vornout::kName);
+    EXPECT_EQ(text(lilv_world_get(lv2_.world(), project, uri(doap("homepage").c_str()), nullptr)),
+              vornout::kHomepage);
+    lilv_node_free(project);
+
+    // MOD shows the brand and the label whole, and files a dynamics plug-in
+    // under "Dynamics". The type is asked of the description itself: lilv
+    // places a plug-in in a class only from the installed vocabularies, which
+    // an emulated 32-bit build cannot list here (readdir overflows on ext4's
+    // 64-bit directory offsets).
+    const std::string brand = pluginValue(mod("brand").c_str()), label = pluginValue(mod("label").c_str());
+    EXPECT_EQ(brand, rux::lv2::kModBrand);
+    EXPECT_EQ(label, rux::lv2::kModLabel);
+    EXPECT_LE(rux::lv2::utf8Characters(brand), rux::lv2::kModBrandCharacters);
+    EXPECT_LE(rux::lv2::utf8Characters(label), rux::lv2::kModLabelCharacters);
+    EXPECT_TRUE(lilv_world_ask(lv2_.world(), lilv_plugin_get_uri(plugin()), uri(LILV_NS_RDF "type"),
+                               uri(LV2_CORE__DynamicsPlugin)));
+}
+
+// Hosts show a port's comment as its description and its unit beside its
+// value: every port has the one, every control port the other.
+TEST_F(Lv2DescriptionTest, EveryPortHasACommentAndEveryControlAUnit) {
+    for (uint32_t index = 0; index < lilv_plugin_get_num_ports(plugin()); ++index) {
+        const LilvPort* p = port(index);
+        const std::string symbol = lilv_node_as_string(lilv_port_get_symbol(plugin(), p));
+        SCOPED_TRACE(symbol);
+        const std::string comment = portValue(index, LILV_NS_RDFS "comment");
+        EXPECT_FALSE(comment.empty());
+        const int param = rux::lv2::paramOfPort(index);
+        if (param >= 0) {
+            EXPECT_EQ(comment, vornout::kParamTable[param].description);
+        }
+        if (!isA(index, LV2_CORE__ControlPort)) continue;
+        // A unit LV2 names, or one described in place, as the switch's is.
+        LilvNode* unit = lilv_port_get(plugin(), p, uri(LV2_UNITS__unit));
+        ASSERT_NE(unit, nullptr);
+        if (!lilv_node_is_uri(unit)) {
+            EXPECT_TRUE(lilv_world_ask(lv2_.world(), unit, uri(LILV_NS_RDF "type"), uri(LV2_UNITS__Unit)));
+            EXPECT_FALSE(
+                text(lilv_world_get(lv2_.world(), unit, uri(LILV_NS_RDFS "label"), nullptr)).empty());
+        }
+        lilv_node_free(unit);
+    }
+}
+
+// The first LV2 edition, 1.1.0, said minor version 1, micro 0: a development
+// release to LV2 hosts.
+constexpr vornout::Lv2Version kFirstLv2Release = {1, 0};
+
+bool newer(const vornout::Lv2Version& a, const vornout::Lv2Version& b) {
+    return a.minor > b.minor || (a.minor == b.minor && a.micro > b.micro);
+}
+bool isRelease(const vornout::Lv2Version& v) {
+    return v.minor != 0 && v.minor % 2 == 0 && v.micro % 2 == 0;
+}
+
+// LV2 hosts show an odd minor or micro version, or minor 0, as a development
+// release, and load the newest of two bundles with the same URI.
+TEST_F(Lv2DescriptionTest, VersionIsAReleaseNewerThanTheFirstLv2Edition) {
+    const vornout::Lv2Version version = {pluginInt(LV2_CORE__minorVersion),
+                                         pluginInt(LV2_CORE__microVersion)};
+    EXPECT_EQ(version.minor, vornout::kLv2Version.minor);
+    EXPECT_EQ(version.micro, vornout::kLv2Version.micro);
+    EXPECT_TRUE(isRelease(version)) << version.minor << "." << version.micro;
+    EXPECT_TRUE(newer(version, kFirstLv2Release)) << version.minor << "." << version.micro;
+}
+
+// Every version Identity.h can state, in order, is an LV2 release above the
+// one before it, across majors too: the URI stays.
+TEST(Lv2Version, EveryReleaseIsEvenAndAboveTheOneBefore) {
+    vornout::Lv2Version before = kFirstLv2Release;
+    for (int major = 1; major <= 9; ++major) {
+        for (int minor = 0; minor <= 9; ++minor) {
+            for (int patch = 0; patch <= 9; ++patch) {
+                const vornout::Lv2Version v = vornout::lv2VersionOf(major, minor, patch);
+                ASSERT_TRUE(isRelease(v)) << major << "." << minor << "." << patch;
+                ASSERT_TRUE(newer(v, before)) << major << "." << minor << "." << patch;
+                before = v;
+            }
+        }
+    }
 }
 
 TEST_F(Lv2DescriptionTest, AudioPortsAreAStereoPairInAndOut) {

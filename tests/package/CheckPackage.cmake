@@ -5,7 +5,7 @@
 # C library dependencies that cover every glibc symbol version the binaries
 # use, a plug-in package that depends on the C library alone, an installed
 # VST 2 and VST 3 plug-in that the installed host still loads, an installed LV2
-# bundle whose description lilv reads and, on the machine's own architecture,
+# bundle with its MOD GUI whose description lilv reads and, on the machine's own architecture,
 # an installed LADSPA library that ladspa-sdk's analyseplugin loads.
 # Run with -DPLUGINS_DEB=<file> -DHOST_DEB=<file> -DARCH=<amd64|arm64|armhf>
 # -DVERSION=<version> -DREADELF=<readelf> -DROOT=<scratch directory>
@@ -83,7 +83,10 @@ set(vst3_folder_armhf armv7l-linux)
 set(vst3 usr/lib/vst3/vornout.vst3/Contents)
 set(vst3_binary ${vst3}/${vst3_folder_${ARCH}}/vornout.so)
 set(ladspa usr/lib/ladspa/vornout.so)
-require_files(${PLUGINS_DEB} usr/lib/clap/vornout.clap ${ladspa} ${bundle}/manifest.ttl
+require_files(${PLUGINS_DEB} usr/lib/clap/vornout.clap ${ladspa} ${bundle}/manifest.ttl ${bundle}/modgui.ttl
+              ${bundle}/modgui/footswitch.png ${bundle}/modgui/icon.html ${bundle}/modgui/knob-large.png
+              ${bundle}/modgui/knob-small.png ${bundle}/modgui/light.png ${bundle}/modgui/screenshot.png
+              ${bundle}/modgui/stylesheet.css ${bundle}/modgui/thumbnail.png
               ${bundle}/presets.ttl ${bundle}/vornout.so ${bundle}/vornout.ttl usr/lib/vst/vornout.so
               ${vst3}/Resources/moduleinfo.json ${vst3_binary} usr/share/doc/vornout/examples/vornout-alsa.conf
               usr/share/doc/vornout/examples/vornout-ladspa-sink.conf

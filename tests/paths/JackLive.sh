@@ -6,8 +6,10 @@
 # recording), Vorn set at jalv's prompt. The test signal is two sines, 110 Hz
 # on the left and 2800 Hz on the right, where Vorn boosts; the recording's
 # steady level on each channel must be that of vornhost's rendering of the
-# same signal at the same setting. Then the bypass set at the prompt
-# (enabled 0): the input's level. Skipped (77) without jackd, jack_connect
+# same signal at the same setting. Then a mono source, as on a guitar chain:
+# the player's left port alone connected to both of Vorn Out's inputs, at the
+# levels of vornhost's rendering of that one sine on both. Then the bypass set
+# at the prompt (enabled 0): the input's level. Skipped (77) without jackd, jack_connect
 # and jack_wait (Debian package jackd2), jalv or ecasound.
 # Usage: JackLive.sh <vornhost> <vornout.lv2> <path_audio>
 set -euo pipefail
@@ -56,12 +58,13 @@ started+=($!)
 exec 3>"$tmp/jalv.in"
 wait_for "jalv ports" has_port vornout:out_r
 
-# record NAME COMMAND EXPECTED: the command typed at jalv's prompt, then the
-# signal through Vorn Out and recorded by an ecasound client called NAME (a
-# client that just left may still hold its old name a while), at EXPECTED's
-# steady levels.
+# record NAME COMMAND EXPECTED [mono]: the command typed at jalv's prompt,
+# then the signal through Vorn Out and recorded by an ecasound client called
+# NAME (a client that just left may still hold its old name a while), at
+# EXPECTED's steady levels; with mono, the player's left port feeds both inputs.
 record() {
-  local name=$1 command=$2 expected=$3 player symbol value
+  local name=$1 command=$2 expected=$3 right=out_2 player symbol value
+  if [ "${4:-}" = mono ]; then right=out_1; fi
   read -r _ symbol value <<<"$command"
   echo "$command" >&3
   # jalv answers with the control's new value.
@@ -73,7 +76,7 @@ record() {
   started+=("$player")
   # A client's ports connect once it is active, a moment after they appear.
   wait_for "connection to Vorn Out's left input" connect "$name:out_1" vornout:in_l
-  wait_for "connection to Vorn Out's right input" connect "$name:out_2" vornout:in_r
+  wait_for "connection to Vorn Out's right input" connect "$name:$right" vornout:in_r
   wait_for "connection from Vorn Out's left output" connect vornout:out_l "$name:in_1"
   wait_for "connection from Vorn Out's right output" connect vornout:out_r "$name:in_2"
   wait "$player" || fail "ecasound failed"
@@ -82,4 +85,8 @@ record() {
     fail "the recording after '$command' is not at the levels of $expected"
 }
 record player "set vorn $vorn" "$expected"
+# The left sine on both channels is what the left port feeds both inputs.
+"$path_audio" sines "$tmp/mono.wav" 0.5 2 110 110 -18
+reference "$tmp/mono.wav" "--param Vorn=$vorn"
+record mono "set vorn $vorn" "$expected" mono
 record bypassed "set enabled 0" "$signal"

@@ -124,6 +124,16 @@ int excerpt(const Audio& in, const std::string& path, double seconds, double sil
     return 0;
 }
 
+// The first channel alone: a mono source, as a guitar's.
+int mono(const Audio& in, const std::string& path) {
+    std::vector<float> samples(in.frames());
+    for (size_t f = 0; f < samples.size(); ++f) samples[f] = in.at(f, 0);
+    vornhost::AudioWriter writer(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, in.rate, 1);
+    writer.write(samples.data(), samples.size());
+    writer.commit();
+    return 0;
+}
+
 int aligned(const Audio& expected, const Audio& recorded, size_t maxMissing) {
     if (!sameShape(expected, recorded)) return 2;
     const size_t expectedStart = firstAbove(expected, kAlignLevel);
@@ -203,6 +213,7 @@ int run(int argc, char** argv) {
                      number(argv[7]));
     if (command == "excerpt" && argc == 6)
         return excerpt(load(argv[2]), argv[3], duration(argv[4]), duration(argv[5]));
+    if (command == "mono" && argc == 4) return mono(load(argv[2]), argv[3]);
     if (command == "aligned" && argc == 5) {
         const double maxMissing = number(argv[4]);
         if (maxMissing < 0 || maxMissing > 1e9)
@@ -213,6 +224,7 @@ int run(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: path_audio sines OUT SILENCE_SECONDS SECONDS LEFT_HZ RIGHT_HZ DBFS\n"
                  "       path_audio excerpt IN OUT SECONDS SILENCE_SECONDS\n"
+                 "       path_audio mono IN OUT\n"
                  "       path_audio aligned EXPECTED RECORDED MAX_MISSING\n"
                  "       path_audio levels EXPECTED RECORDED TOLERANCE_DB\n");
     return 2;

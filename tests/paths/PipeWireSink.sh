@@ -9,7 +9,10 @@
 # sets a control on the running chain with pw-cli as the README says, plays a
 # file into the sink with pw-play and records the null sink with pw-record:
 # the recording, lined up, must be vornhost's rendering of the file at that
-# setting, to the bit. Then a second control: for LV2 the bypass (enabled
+# setting, to the bit. For LV2, then a mono file, as a guitar gives, which
+# PipeWire spreads onto both of the sink's channels and so both inputs: to the
+# bit vornhost's rendering of the mono file, which feeds it to every input.
+# Then a second control: for LV2 the bypass (enabled
 # 0), the input itself; for LADSPA, which has no bypass, Volume. Skipped (77)
 # without pipewire, pw-cli, pw-play and pw-record (Debian packages pipewire,
 # pipewire-bin), wireplumber or dbus-run-session (dbus-daemon).
@@ -23,14 +26,15 @@ config=$(realpath "$4")
 ladspa=${5:+$(realpath "$5")}
 # The sink's node name and description, and the controls set in turn on the
 # running chain: control | value | vornhost's settings for the sound then
-# ("input": the bypass passes the input). A LADSPA control goes by its port's
+# ("input": the bypass passes the input) | the file played (input.wav, or
+# mono.wav, its left channel alone). A LADSPA control goes by its port's
 # name, an LV2 one by its symbol.
 if [ -n "$ladspa" ]; then
   node=vornout_ladspa description="Vorn Out (LADSPA)"
-  plays=("Vorn (%)|80|--param Vorn=80" "Volume (dB)|-3.5|--param Vorn=80 --param Volume=-3.5")
+  plays=("Vorn (%)|80|--param Vorn=80|input.wav" "Volume (dB)|-3.5|--param Vorn=80 --param Volume=-3.5|input.wav")
 else
   node=vornout description="Vorn Out"
-  plays=("vorn|80|--param Vorn=80" "enabled|0|input")
+  plays=("vorn|80|--param Vorn=80|input.wav" "vorn|80|--param Vorn=80|mono.wav" "enabled|0|input|input.wav")
 fi
 # shellcheck source=tests/paths/PathTest.sh
 . "$(dirname "$0")/PathTest.sh"
@@ -83,8 +87,8 @@ if [ -n "${VORNOUT_PIPEWIRE_TEST:-}" ]; then
     awk -v value="$value" '{ exit !($1 == "Float" && $2 + 0 == value + 0) }' <<<"$shown" ||
       fail "vornout:$control reads '$shown' after setting it to $value"
   }
-  # play EXPECTED: the file played into the sink and recorded from the test
-  # output; status 0 when the recording, lined up, is EXPECTED.
+  # play FILE EXPECTED: the file played into the sink and recorded from the
+  # test output; status 0 when the recording, lined up, is EXPECTED.
   play() {
     local recorder
     rm -f "$tmp/recording.wav"
@@ -93,11 +97,11 @@ if [ -n "${VORNOUT_PIPEWIRE_TEST:-}" ]; then
     recorder=$!
     started+=("$recorder")
     wait_for "recording" linked vorn-test-out:monitor_FR pw-record:input_FR
-    pw-play --target "effect_input.$node" "$tmp/input.wav"
+    pw-play --target "effect_input.$node" "$1"
     sleep 0.5
     kill -INT "$recorder"
     wait "$recorder" || true
-    "$path_audio" aligned "$1" "$tmp/recording.wav" 0
+    "$path_audio" aligned "$2" "$tmp/recording.wav" 0
   }
   # Each control set, then the file played. On this shared machine the graph
   # now and then misses a cycle under load and the recording loses a stretch.
@@ -106,8 +110,8 @@ if [ -n "${VORNOUT_PIPEWIRE_TEST:-}" ]; then
   # first playback starts from them as the first attempt's did.
   set_so_far=()
   for row in "${plays[@]}"; do
-    IFS='|' read -r control value wanted <<<"$row"
-    reference "$tmp/input.wav" "$wanted"
+    IFS='|' read -r control value wanted file <<<"$row"
+    reference "$tmp/$file" "$wanted"
     for attempt in 1 2 3; do
       if [ "$attempt" -gt 1 ]; then
         stop_started
@@ -115,8 +119,8 @@ if [ -n "${VORNOUT_PIPEWIRE_TEST:-}" ]; then
         for earlier in "${set_so_far[@]}"; do set_control "${earlier%|*}" "${earlier##*|}"; done
       fi
       set_control "$control" "$value"
-      play "$expected" && break
-      [ "$attempt" -lt 3 ] || fail "the recording after setting vornout:$control to $value is not $expected ($wanted), lined up, 3 times"
+      play "$tmp/$file" "$expected" && break
+      [ "$attempt" -lt 3 ] || fail "the recording of $file after setting vornout:$control to $value is not $expected ($wanted), lined up, 3 times"
     done
     set_so_far+=("$control|$value")
   done
@@ -164,5 +168,6 @@ EOF
 # vornhost renders it in the session for each control set.
 groove "$tmp/groove.wav"
 "$path_audio" excerpt "$tmp/groove.wav" "$tmp/input.wav" 3 0.1
+"$path_audio" mono "$tmp/input.wav" "$tmp/mono.wav"
 
 VORNOUT_PIPEWIRE_TEST=$tmp dbus-run-session -- bash "$0" "$@"

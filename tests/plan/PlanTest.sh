@@ -96,7 +96,7 @@ expected="cmake ninja-build g++ libsndfile1-dev libebur128-dev lv2-dev ladspa-sd
   libc6:armhf libstdc++6:armhf sordi dpf-source qtractor
   clang-14 libclang-rt-14-dev llvm-14 gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-plugins-bad ecasound pipewire wireplumber dbus-daemon jackd2 jalv ffmpeg tap-plugins swh-plugins lsp-plugins-ladspa sox
-  alsa-utils pulseaudio pulseaudio-utils liquidsoap lmms melt"
+  alsa-utils pulseaudio pulseaudio-utils liquidsoap lmms melt zip unzip python3"
 [ "$(field "install packages" | tr ' ' '\n' | sort)" = "$(tr -s ' \n' '\n' <<<"$expected" | sed '/^$/d' | sort)" ] ||
   fail "packages '$(field "install packages")'"
 

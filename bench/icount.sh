@@ -51,9 +51,9 @@ trap 'rm -rf "$work"' EXIT
 # out), and the line after "calls=" holds the call's inclusive cost. The
 # start-up frame below main, whose call reaches everything, is no caller here.
 host_calls='
-  function named(spec, table,   id, name) {
-    id = spec; sub(/\).*/, "", id); sub(/^\(/, "", id)
-    name = spec; sub(/^\([0-9]+\) ?/, "", name)
+  function named(text, table,   id, name) {
+    id = text; sub(/\).*/, "", id); sub(/^\(/, "", id)
+    name = text; sub(/^\([0-9]+\) ?/, "", name)
     if (name != "") table[id] = name
     return table[id]
   }

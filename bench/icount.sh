@@ -50,6 +50,7 @@ trap 'rm -rf "$work"' EXIT
 # "fn=" name the caller, "cob=" the callee's object (the caller's when left
 # out), and the line after "calls=" holds the call's inclusive cost. The
 # start-up frame below main, whose call reaches everything, is no caller here.
+# shellcheck disable=SC2016 # an awk program, expanded by awk
 host_calls='
   function named(text, table,   id, name) {
     id = text; sub(/\).*/, "", id); sub(/^\(/, "", id)

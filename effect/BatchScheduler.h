@@ -92,13 +92,19 @@ struct MovingFactors<V, true> {
         // the last group past numFrames stay 0 and give finite factors that
         // no output takes.
         alignas(16) float chain[2 * kBatchFrames] = {};
-        for (int i = 0; i < numFrames; ++i) {
+        const auto step = [&](int i) {
             value = snapped(addMul(value, coeff, target - value), target, snap);
             storePair(value, &chain[2 * i]);
+        };
+        int i = 0;
+        for (; i + 2 <= numFrames; i += 2) {  // two a round: half the loop's own instructions
+            step(i);
+            step(i + 1);
         }
+        if (i < numFrames) step(i);
         storeFrame(value, &smoothers[0].value, &smoothers[1].value);
         const FactorConstants<V> k = held(kFactorConstants);
-        for (int i = 0; i < numFrames; i += 4) {
+        for (i = 0; i < numFrames; i += 4) {
             V params[kNumParams];
             loadUninterleaved(&chain[2 * i], params[0], params[1]);
             const FactorsOf<V> f = factorsFor(params[kVorn], params[kVolume], k);

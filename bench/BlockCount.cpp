@@ -10,15 +10,20 @@
 // "Vorn" every block, down from 100 % to 0 and back up over the run, so the
 // smoothers move and the filter coefficients are recomputed. After a second
 // at "Vorn" 100 %, kCountedFrames frames go through countedBlocks(), between
-// two marks for the counter.
+// two marks for the counter, the first of which tells it where the plug-in's
+// code lies.
+#include <link.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "BenchInput.h"
@@ -36,15 +41,48 @@ constexpr long kMarkTag = 0x76636e74;
 constexpr long kMarkStart = 1;
 constexpr long kMarkStop = 2;
 
-void mark(long which) {
-    syscall(SYS_getppid, kMarkTag, which);
+// The addresses of a loaded library's code, from its first instruction to
+// past its last.
+struct CodeRange {
+    uintptr_t start = 0, end = 0;
+};
+
+CodeRange codeOf(const char* path) {
+    struct Search {
+        char wanted[PATH_MAX];
+        CodeRange found;
+    } search;
+    if (!realpath(path, search.wanted)) throw std::runtime_error(std::string("no file ") + path);
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            Search& s = *static_cast<Search*>(data);
+            char name[PATH_MAX];
+            if (!info->dlpi_name || !realpath(info->dlpi_name, name) || std::strcmp(name, s.wanted) != 0)
+                return 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
+                const uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+                const uintptr_t end = start + segment.p_memsz;
+                if (s.found.end == 0 || start < s.found.start) s.found.start = start;
+                if (end > s.found.end) s.found.end = end;
+            }
+            return 1;
+        },
+        &search);
+    if (search.found.end == 0) throw std::runtime_error(std::string(path) + " is not loaded");
+    return search.found;
+}
+
+void mark(long which, CodeRange code = {}) {
+    syscall(SYS_getppid, kMarkTag, which, code.start, code.end);
 }
 
 enum class Case { kLoud, kQuiet, kMoving };
 
 // Only what runs in here is counted (callgrind --toggle-collect, and the marks).
-__attribute__((noinline)) void countedBlocks(BlockFeeder& feeder, Case which, int blocks) {
-    mark(kMarkStart);
+__attribute__((noinline)) void countedBlocks(BlockFeeder& feeder, CodeRange plugin, Case which, int blocks) {
+    mark(kMarkStart, plugin);
     for (int i = 0; i < blocks; ++i) {
         if (which == Case::kMoving) {
             const double phase = static_cast<double>(i) / blocks;
@@ -88,7 +126,7 @@ int main(int argc, char** argv) {
                            blockSize);
         feeder.setVorn(1.0f);
         feeder.run(kWarmUpFrames);
-        countedBlocks(feeder, which, kCountedFrames / blockSize);
+        countedBlocks(feeder, codeOf(argv[1]), which, kCountedFrames / blockSize);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vornout_blocks: %s\n", e.what());
         return 1;

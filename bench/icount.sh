@@ -4,12 +4,13 @@
 # "Vorn", in blocks of 16, 64 and 512 frames: each build's vornout_blocks
 # (bench/BlockCount.cpp) loads its vornout.so as a host does and runs 98,304
 # frames (about two seconds at 48 kHz) between two marks, after a second of
-# warm-up. Counted are the instructions executed outside the driver's own code
-# (the plug-in's processReplacing and setParameter with what they call in the
-# system's libraries), per frame, so every block's fixed cost is in. The
-# host's own code (its block loop, its answer to the time query) is left out,
-# as in bench/callgrind.sh, but the host's two short memmove calls per block
-# are in (a fraction of an instruction per frame at 64).
+# warm-up. Counted are the plug-in's own instructions (processReplacing and
+# setParameter with all they call inside it) and those of the system's
+# libraries that the plug-in calls, per frame, so every block's fixed cost is
+# in. The host's own code (its block loop, its answer to the time query) and
+# the library calls the host makes itself (its memmove of the inputs, its
+# integer conversions, the loader's thread-local lookups) are left out: a
+# library call counts for its caller.
 #
 # x86_64 by callgrind; aarch64 and armhf by qemu-user with the counter
 # plug-in (bench/InsnCount.c). armhf twice: on a Cortex-A15 (NEON) and on a
@@ -35,14 +36,38 @@ for file in "${needed[@]}"; do
 done
 
 # Loud, "Vorn" 100 %, blocks of 64: x86_64 and armhf without NEON are to stay
-# at or under their figures before armhf's NEON path came in.
-x86_64_today=81.3
-armhf_plain_today=182.3
-aarch64_target=75
-armhf_neon_target=100
+# at or under their figures before the NEON group loop came in.
+x86_64_today=72.7
+armhf_plain_today=173.0
+aarch64_target=45
+armhf_neon_target=45
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# The inclusive cost of the calls that the program's functions make into
+# objects other than itself and the plug-in, from callgrind's file: "ob=" and
+# "fn=" name the caller, "cob=" the callee's object (the caller's when left
+# out), and the line after "calls=" holds the call's inclusive cost. The
+# start-up frame below main, whose call reaches everything, is no caller here.
+# shellcheck disable=SC2016 # an awk program, expanded by awk
+host_calls='
+  function named(text, table,   id, name) {
+    id = text; sub(/\).*/, "", id); sub(/^\(/, "", id)
+    name = text; sub(/^\([0-9]+\) ?/, "", name)
+    if (name != "") table[id] = name
+    return table[id]
+  }
+  /^ob=/ { caller = named(substr($0, 4), objects); callee = caller; next }
+  /^fn=/ { function_ = named(substr($0, 4), functions); next }
+  /^cob=/ { callee = named(substr($0, 5), objects); next }
+  /^cfn=/ { named(substr($0, 5), functions); next }
+  /^calls=/ { call = 1; next }
+  call {
+    if (caller == program && function_ != "(below main)" && callee != program && callee != plugin) sum += $2
+    call = 0; callee = caller
+  }
+  END { print sum + 0 }'
 
 # count ARCH CASE FRAMES: instructions per frame of one case on one architecture.
 count() {
@@ -57,12 +82,16 @@ count() {
     x86_64)
       valgrind --tool=callgrind --callgrind-out-file="$work/callgrind" --toggle-collect='*countedBlocks*' \
         "${run[@]}" >"$work/out" 2>"$work/err" || { cat "$work/err" >&2; return 1; }
-      # Every instruction collected, less those of the driver's own functions.
-      total=$(callgrind_annotate --threshold=100 "$work/callgrind" | awk -v program="[$(realpath "${run[0]}")]" '
+      # Every instruction collected, less those of the driver's own functions
+      # and of the calls they make into other libraries than the plug-in.
+      local own calls
+      own=$(callgrind_annotate --threshold=100 "$work/callgrind" | awk -v program="[$(realpath "${run[0]}")]" '
         function count(field) { gsub(",", "", field); return field + 0 }
         /PROGRAM TOTALS/ { all = count($1) }
         index($0, program) { host += count($1) }
         END { print all - host }')
+      calls=$(awk -v program="$(realpath "${run[0]}")" -v plugin="$(realpath "${run[1]}")" "$host_calls" "$work/callgrind")
+      total=$((own - calls))
       ;;
     aarch64) total=$(qemu_count "${run[@]}" -- qemu-aarch64) ;;
     armhf-neon) total=$(qemu_count "${run[@]}" -- qemu-arm -cpu cortex-a15) ;;
@@ -81,13 +110,13 @@ qemu_count() {
     cat "$work/err" >&2
     return 1
   }
-  total=$(awk '/instructions outside the program between the marks/ { print $2 }' "$work/err")
+  total=$(awk '/instructions of the library between the marks/ { print $2 }' "$work/err")
   [ -n "$total" ] || { echo "icount.sh: no count from the counter plug-in:" >&2; cat "$work/err" >&2; return 1; }
   echo "$total"
 }
 
 arches=(x86_64 aarch64 armhf-neon armhf-plain)
-printf 'Instructions per stereo frame through processReplacing at 48 kHz (host code left out);\n'
+printf 'Instructions per stereo frame through processReplacing at 48 kHz (the plug-in and the library calls it makes);\n'
 printf 'x86_64 by callgrind, ARM by qemu-user'"'"'s instruction count, the same on every run:\n\n'
 printf '%-22s %6s %9s %9s %11s %12s\n' "case" "block" "x86_64" "aarch64" "armhf NEON" "armhf plain"
 for case in loud quiet moving; do

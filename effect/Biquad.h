@@ -53,9 +53,9 @@ struct StereoBiquad {
     }
 
     V step(V x) {
-        const V y = b0 * x + z1;
-        z1 = b1 * x - a1 * y + z2;
-        z2 = b2 * x - a2 * y;
+        const V y = mulAdd(b0, x, z1);
+        z1 = subMul(b1 * x, a1, y) + z2;
+        z2 = subMul(b2 * x, a2, y);
         return y;
     }
 
@@ -66,8 +66,8 @@ struct StereoBiquad {
     V stepLowPass(V x) {
         const V b0x = b0 * x;
         const V y = b0x + z1;
-        z1 = (b0x + b0x) - a1 * y + z2;
-        z2 = b0x - a2 * y;
+        z1 = subMul(b0x + b0x, a1, y) + z2;
+        z2 = subMul(b0x, a2, y);
         return y;
     }
 };

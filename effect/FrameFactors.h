@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "effect/ChainParams.h"
+#include "effect/Lanes.h"
 
 namespace vornout {
 
@@ -15,30 +16,45 @@ namespace vornout {
 //   mix = l (1 - 0.3 a) + x 0.3 a,  out = g (x + (makeup mix - x) wet)
 // is folded into out = wetGain l + dryGain x, and the division by the drive
 // into a multiplication. At amount 0 wetGain is 0 and dryGain is g exactly,
-// so the output is g x bit for bit.
-struct FrameFactors {
-    float drive;     // into the clipper
-    float invDrive;  // takes the drive out again
-    float evenTerm;  // even-harmonic colour, drive taken out
-    float wetGain;   // of the filtered signal
-    float dryGain;   // of the input
+// so the output is g x bit for bit. T is float for one frame, or lanes
+// (Lanes.h) for as many frames as they hold, computed the same way.
+template <class T>
+struct FactorsOf {
+    T drive;     // into the clipper
+    T invDrive;  // takes the drive out again
+    T evenTerm;  // even-harmonic colour, drive taken out
+    T wetGain;   // of the filtered signal
+    T dryGain;   // of the input
 };
+using FrameFactors = FactorsOf<float>;
 
 // The chain's parameters.
 constexpr int kVolume = paramIndex("vol");  // as a linear gain
 constexpr int kVorn = paramIndex("vorn");   // as a fraction, 0 to 1
 static_assert(kVolume >= 0 && kVorn >= 0, "the chain's parameters are declared");
 
+// The constants of the factors, as floats (C = float) or in lanes, which a
+// loop can hold for a whole batch.
+template <class C>
+struct FactorConstants {
+    C one, drivePerAmount, makeupPerAmount, wetPerAmount, dryPerAmount, evenPerAmount;
+};
+inline constexpr FactorConstants<float> kFactorConstants{1.0f, 0.6f, 0.12f, 10.0f, 0.3f, 0.08f};
+
+template <class T, class C = float>
+inline FactorsOf<T> factorsFor(T a, T g, const FactorConstants<C>& k = kFactorConstants) {
+    const T one = splatLike(a, k.one);
+    const T drive = one + k.drivePerAmount * a;
+    const T makeup = one + k.makeupPerAmount * a;
+    const T wet = atMost(k.wetPerAmount * a, k.one);  // fades the processed signal in up to amount 0.1
+    const T processedShare = one - k.dryPerAmount * a;
+    const T dryShare = k.dryPerAmount * a;  // mixed back in parallel
+    return FactorsOf<T>{drive, one / drive, k.evenPerAmount * a / drive, g * wet * makeup * processedShare,
+                        g * ((one - wet) + wet * makeup * dryShare)};
+}
+
 inline FrameFactors factorsFor(const ChainValues& v) {
-    const float a = v[kVorn];
-    const float g = v[kVolume];
-    const float drive = 1.0f + 0.6f * a;
-    const float makeup = 1.0f + 0.12f * a;
-    const float wet = std::min(10.0f * a, 1.0f);  // fades the processed signal in up to amount 0.1
-    const float processedShare = 1.0f - 0.3f * a;
-    const float dryShare = 0.3f * a;  // mixed back in parallel
-    return FrameFactors{drive, 1.0f / drive, 0.08f * a / drive, g * wet * makeup * processedShare,
-                        g * ((1.0f - wet) + wet * makeup * dryShare)};
+    return factorsFor(v[kVorn], v[kVolume]);
 }
 
 // The factors of a block whose smoothers are settled, with the values they

@@ -17,11 +17,14 @@
 //   storeFrames(a, b, left, right)  kCount frames from two vectors of
 //                               interleaved frames (left, right, left, ...)
 //   + - * /, magnitude, withSignOf, atLeast, atMost, anyAbove, finiteOrZero,
-//   finiteProbe, anyNaN, zeroWhereNaN: lane by lane, in the same order on
-//   every kind, so every kind gives the same results to the last bit (no
+//   finiteProbe, anyNaN, zeroWhereNaN, mulAdd, addMul, subMul: lane by lane,
+//   in the same order on every kind, so every kind gives the same results to the last bit (no
 //   fused multiply-add anywhere), and every one keeps a NaN as NaN.
 // Four-lane kinds also offer V::fromHalves(lo, hi), V::joinPairs(a, b),
-// V::spliceHalves(a, b) and storeUpperPair(v, p), for two filters side by side.
+// V::spliceHalves(a, b) and storeUpperPair(v, p), for two filters side by side,
+// and snapped(value, target, distance), loadUninterleaved(p, even, odd),
+// storeEachTwice(v, p) and opaque(v), for the glides of four frames at once
+// (BatchScheduler.h).
 #pragma once
 
 #include "effect/ScalarLanes.h"
@@ -33,11 +36,13 @@
 #include "effect/SseLanes.h"
 #elif defined(__aarch64__)
 #include "effect/NeonLanes.h"
+#define LANES_NEON 1
 #elif defined(__arm__) && !defined(__clang__)
 // armhf: the baseline has no NEON, but most processors that run it do. Both
 // kinds are built; the library looks once, when it is loaded, which one the
 // processor runs.
 #include "effect/NeonLanes.h"
+#define LANES_NEON 1
 #define LANES_NEON_WHEN_PRESENT 1
 #elif defined(__arm__)
 // armhf with clang (the sanitized builds): its arm_neon.h refuses a unit not
@@ -56,6 +61,35 @@ using Lanes = NeonLanes;
 #else
 using Lanes = ScalarLanes;
 #endif
+
+// a b + c, c + a b and c - a b: the product rounded, then the sum, never
+// fused, so every kind gives the same bits. A kind may do either in one
+// instruction where that rounds as these do (32-bit NEON, NeonLanes.h).
+template <class A, class B, class C>
+inline auto mulAdd(A a, B b, C c) {
+    return a * b + c;
+}
+template <class C, class A, class B>
+inline auto addMul(C c, A a, B b) {
+    return c + a * b;
+}
+template <class C, class A, class B>
+inline auto subMul(C c, A a, B b) {
+    return c - a * b;
+}
+
+// x as a value of the kind of the first argument: a float, or x in every lane.
+inline float splatLike(float, float x) {
+    return x;
+}
+template <class V>
+inline V splatLike(V, float x) {
+    return V::splat(x);
+}
+template <class V>
+inline V splatLike(V, V x) {
+    return x;
+}
 
 // Most lanes any kind has: room that buffers keep for a last vector.
 constexpr int kMaxLanes = 4;

@@ -80,7 +80,11 @@ struct NeonLanes {
     static NeonLanes load(const float* p) { return {vld1q_f32(p)}; }
     // Lanes 0 and 1 of a, then lanes 0 and 1 of b.
     static NeonLanes joinPairs(NeonLanes a, NeonLanes b) {
+#if defined(__aarch64__)
+        return {vreinterpretq_f32_u64(vzip1q_u64(vreinterpretq_u64_f32(a.v), vreinterpretq_u64_f32(b.v)))};
+#else
         return {vcombine_f32(vget_low_f32(a.v), vget_low_f32(b.v))};
+#endif
     }
     // Lanes 0 and 1 of a, lanes 2 and 3 of b.
     static NeonLanes spliceHalves(NeonLanes a, NeonLanes b) {
@@ -128,14 +132,32 @@ inline NeonLanes operator/(NeonLanes a, NeonLanes b) {
 #if defined(__aarch64__)
     return {vdivq_f32(a.v, b.v)};
 #else
-    float32x4_t q = a.v;
-    q = vsetq_lane_f32(vgetq_lane_f32(a.v, 0) / vgetq_lane_f32(b.v, 0), q, 0);
-    q = vsetq_lane_f32(vgetq_lane_f32(a.v, 1) / vgetq_lane_f32(b.v, 1), q, 1);
-    q = vsetq_lane_f32(vgetq_lane_f32(a.v, 2) / vgetq_lane_f32(b.v, 2), q, 2);
-    q = vsetq_lane_f32(vgetq_lane_f32(a.v, 3) / vgetq_lane_f32(b.v, 3), q, 3);
-    return {q};
+    // The scalar unit's registers s0 to s7 are the lanes of q0 and q1: there
+    // its four divisions need no transfers through core registers.
+    register float32x4_t n asm("q0") = a.v;
+    register float32x4_t d asm("q1") = b.v;
+    asm("vdiv.f32 s0, s0, s4\n\tvdiv.f32 s1, s1, s5\n\tvdiv.f32 s2, s2, s6\n\tvdiv.f32 s3, s3, s7"
+        : "+w"(n)
+        : "w"(d));
+    return {n};
 #endif
 }
+#if !defined(__aarch64__)
+// Lane L of a vector of constants, which a product takes by element: one
+// register holds four factors.
+template <int L>
+struct NeonLaneOf {
+    float32x4_t pack;
+};
+template <int L>
+inline NeonLanes operator*(NeonLaneOf<L> a, NeonLanes b) {
+    return {vmulq_lane_f32(b.v, L < 2 ? vget_low_f32(a.pack) : vget_high_f32(a.pack), L % 2)};
+}
+template <int L>
+inline NeonLanes operator*(NeonLanes a, NeonLaneOf<L> b) {
+    return b * a;
+}
+#endif
 inline NeonLanes operator+(NeonLanes a, float b) {
     return a + NeonLanes::splat(b);
 }
@@ -147,6 +169,42 @@ inline NeonLanes operator*(NeonLanes a, float b) {
 }
 inline NeonLanes operator*(float a, NeonLanes b) {
     return NeonLanes::splat(a) * b;
+}
+
+#if !defined(__aarch64__)
+// 32-bit NEON's multiply-accumulate rounds the product before the sum (it is
+// not fused, and NEON's NaNs are all the default one), so one instruction
+// gives the bits of the two that Lanes.h's mulAdd, addMul and subMul write.
+// aarch64's FMLA is fused: there they stay two.
+inline NeonLanes mulAdd(NeonLanes a, NeonLanes b, NeonLanes c) {
+    return {vmlaq_f32(c.v, a.v, b.v)};
+}
+inline NeonLanes mulAdd(float a, NeonLanes b, float c) {
+    return {vmlaq_f32(vdupq_n_f32(c), vdupq_n_f32(a), b.v)};
+}
+inline NeonLanes addMul(NeonLanes c, NeonLanes a, NeonLanes b) {
+    return {vmlaq_f32(c.v, a.v, b.v)};
+}
+inline NeonLanes subMul(NeonLanes c, NeonLanes a, NeonLanes b) {
+    return {vmlsq_f32(c.v, a.v, b.v)};
+}
+template <int L>
+inline NeonLanes addMul(NeonLanes c, NeonLaneOf<L> a, NeonLanes b) {
+    return {vmlaq_lane_f32(c.v, b.v, L < 2 ? vget_low_f32(a.pack) : vget_high_f32(a.pack), L % 2)};
+}
+inline NeonPair mulAdd(NeonPair a, NeonPair b, NeonPair c) {
+    return {vmla_f32(c.v, a.v, b.v)};
+}
+inline NeonPair subMul(NeonPair c, NeonPair a, NeonPair b) {
+    return {vmls_f32(c.v, a.v, b.v)};
+}
+#endif
+
+// v as a value the compiler has to keep, in a register or on the stack,
+// rather than a constant it loads again from the literal pool for every use.
+inline NeonLanes opaque(NeonLanes v) {
+    asm("" : "+w"(v.v));
+    return v;
 }
 
 inline NeonLanes magnitude(NeonLanes v) {
@@ -164,6 +222,12 @@ inline NeonLanes atLeast(NeonLanes v, float floor) {
 inline NeonLanes atMost(NeonLanes v, float ceiling) {
     return {vminq_f32(v.v, vdupq_n_f32(ceiling))};
 }
+inline NeonLanes atLeast(NeonLanes v, NeonLanes floor) {
+    return {vmaxq_f32(v.v, floor.v)};
+}
+inline NeonLanes atMost(NeonLanes v, NeonLanes ceiling) {
+    return {vminq_f32(v.v, ceiling.v)};
+}
 inline bool anyTrue(uint32x4_t mask) {
 #if defined(__aarch64__)
     return vmaxvq_u32(mask) != 0;
@@ -172,20 +236,40 @@ inline bool anyTrue(uint32x4_t mask) {
     return vget_lane_u32(vpmax_u32(halves, halves), 0) != 0;
 #endif
 }
-// 32-bit NEON's float comparisons other than equality are left to the scalar
-// unit, lane by lane, by the compiler (they would treat subnormals as zero):
-// these two get along without them. v > limit exactly where limit - v is
-// negative, and NaN is above nothing, as with a comparison.
-inline bool anyAbove(NeonLanes v, float limit) {
-    const uint32x4_t difference = vreinterpretq_u32_f32(vsubq_f32(vdupq_n_f32(limit), v.v));
-    return anyTrue(vtstq_u32(difference, vdupq_n_u32(0x80000000u)));
+// v > limit in some lane, for v at or above zero (a magnitude, as the
+// clipper's is): then it is |v| > |limit|, one absolute compare. NaN is above
+// nothing, as with any comparison. (32-bit GCC leaves vcgtq_f32 to the scalar
+// unit lane by lane; its absolute compare is NEON's own.)
+inline bool anyAbove(NeonLanes v, NeonLanes limit) {
+    return anyTrue(vcagtq_f32(v.v, limit.v));
 }
-// Infinite and NaN values become 0: finite values are those whose magnitude's
-// bits lie below infinity's.
+inline bool anyAbove(NeonLanes v, float limit) {
+    return anyAbove(v, NeonLanes::splat(limit));
+}
+// Infinite and NaN values become 0: v - v is 0 exactly where v is finite
+// (subnormals among them, their bits kept), and needs no constant.
 inline NeonLanes finiteOrZero(NeonLanes v) {
-    const uint32x4_t bits = vreinterpretq_u32_f32(v.v);
-    const uint32x4_t finite = vcltq_u32(vandq_u32(bits, vdupq_n_u32(0x7fffffffu)), vdupq_n_u32(0x7f800000u));
-    return {vreinterpretq_f32_u32(vandq_u32(bits, finite))};
+    const float32x4_t probe = vsubq_f32(v.v, v.v);
+    return {vreinterpretq_f32_u32(vandq_u32(vreinterpretq_u32_f32(v.v), vceqq_f32(probe, probe)))};
+}
+// target where it lies less than `distance` from value, value elsewhere.
+inline NeonLanes snapped(NeonLanes value, NeonLanes target, NeonLanes distance) {
+    return {vbslq_f32(vcaltq_f32(vsubq_f32(target.v, value.v), distance.v), target.v, value.v)};
+}
+// p[0], p[2], p[4], p[6] to even and p[1], p[3], p[5], p[7] to odd.
+inline void loadUninterleaved(const float* p, NeonLanes& even, NeonLanes& odd) {
+    const float32x4x2_t both = vld2q_f32(p);
+    even = {both.val[0]};
+    odd = {both.val[1]};
+}
+// Lanes 0, 0, 1, 1 to p[0..3] and 2, 2, 3, 3 to p[4..7].
+inline void storeEachTwice(NeonLanes v, float* p) {
+#if defined(__aarch64__)
+    vst1q_f32(p, vzip1q_f32(v.v, v.v));
+    vst1q_f32(p + 4, vzip2q_f32(v.v, v.v));
+#else
+    vst2q_f32(p, float32x4x2_t{{v.v, v.v}});
+#endif
 }
 inline NeonLanes finiteProbe(NeonLanes v) {
     return v - v;

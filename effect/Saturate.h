@@ -28,20 +28,46 @@ constexpr float kP2 = 378.0 * kR2, kP1 = 17325.0 * kR2 * kR2, kP0 = 135135.0 * k
 constexpr float kQ3 = 28.0, kQ2 = 3150.0 * kR2, kQ1 = 62370.0 * kR2 * kR2, kQ0 = kP0;
 }  // namespace saturate_detail
 
+// The constants the clipper works with, as floats (C = float) or as lanes
+// already filled with them (C = the lanes' kind), which a loop can hold in
+// registers for a whole block (GroupScheduler.h).
+template <class C>
+struct SaturateConstants {
+    C knee, zero, excessLimit, p2, p1, p0, q3, q2, q1, q0, one;
+};
+inline constexpr SaturateConstants<float> kSaturateConstants{kSaturateKnee,
+                                                             0.0f,
+                                                             kSaturateExcessLimit,
+                                                             saturate_detail::kP2,
+                                                             saturate_detail::kP1,
+                                                             saturate_detail::kP0,
+                                                             saturate_detail::kQ3,
+                                                             saturate_detail::kQ2,
+                                                             saturate_detail::kQ1,
+                                                             saturate_detail::kQ0,
+                                                             1.0f};
+// The same in every lane of V.
 template <class V>
-inline V saturate(V s) {
-    using namespace saturate_detail;
+inline SaturateConstants<V> saturateConstantsIn() {
+    const SaturateConstants<float>& k = kSaturateConstants;
+    return {V::splat(k.knee), V::splat(k.zero), V::splat(k.excessLimit), V::splat(k.p2),
+            V::splat(k.p1),   V::splat(k.p0),   V::splat(k.q3),          V::splat(k.q2),
+            V::splat(k.q1),   V::splat(k.q0),   V::splat(k.one)};
+}
+
+template <class V, class C = float>
+inline V saturate(V s, const SaturateConstants<C>& k = kSaturateConstants) {
     const V mag = magnitude(s);
-    if (!anyAbove(mag, kSaturateKnee)) return s;
+    if (!anyAbove(mag, k.knee)) return s;
     // 0 for a sample at or below the knee, which then passes unchanged.
-    const V excess = atMost(atLeast(mag - kSaturateKnee, 0.0f), kSaturateExcessLimit);
+    const V excess = atMost(atLeast(mag - k.knee, k.zero), k.excessLimit);
     const V v = excess * excess;
     const V v2 = v * v;
     // Both polynomials split in halves that run side by side.
-    const V p = (v + kP2) * v2 + (kP1 * v + kP0);
-    const V q = (kQ3 * v + kQ2) * v2 + (kQ1 * v + kQ0);
+    const V p = mulAdd(v + k.p2, v2, mulAdd(k.p1, v, k.p0));
+    const V q = mulAdd(mulAdd(k.q3, v, k.q2), v2, mulAdd(k.q1, v, k.q0));
     const V bent = (mag - excess) + excess * p / q;
-    return withSignOf(atMost(bent, 1.0f), s);
+    return withSignOf(atMost(bent, k.one), s);
 }
 
 }  // namespace vornout

@@ -99,12 +99,38 @@ inline SseLanes atLeast(SseLanes v, float floor) {
 inline SseLanes atMost(SseLanes v, float ceiling) {
     return {_mm_min_ps(SseLanes::splat(ceiling).v, v.v)};
 }
+inline SseLanes atMost(SseLanes v, SseLanes ceiling) {
+    return {_mm_min_ps(ceiling.v, v.v)};
+}
 inline bool anyAbove(SseLanes v, float limit) {
     return _mm_movemask_ps((__m128)(v.v > limit)) != 0;
 }
 // Infinite and NaN values become 0.
 inline SseLanes finiteOrZero(SseLanes v) {
     return {(SseLanes::Floats)((SseLanes::Bits)v.v & (magnitude(v).v < INFINITY))};
+}
+// v as a value the compiler has to keep, in a register or on the stack,
+// rather than a constant it loads again for every use.
+inline SseLanes opaque(SseLanes v) {
+    asm("" : "+x"(v.v));
+    return v;
+}
+// p[0], p[2], p[4], p[6] to even and p[1], p[3], p[5], p[7] to odd, p
+// 16-byte aligned.
+inline void loadUninterleaved(const float* p, SseLanes& even, SseLanes& odd) {
+    const __m128 a = _mm_load_ps(p), b = _mm_load_ps(p + 4);
+    even = {_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))};
+    odd = {_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))};
+}
+// target where it lies less than `distance` from value, value elsewhere.
+inline SseLanes snapped(SseLanes value, SseLanes target, SseLanes distance) {
+    const SseLanes::Bits near = magnitude(target - value).v < distance.v;
+    return {(SseLanes::Floats)(((SseLanes::Bits)target.v & near) | ((SseLanes::Bits)value.v & ~near))};
+}
+// Lanes 0, 0, 1, 1 to p[0..3] and 2, 2, 3, 3 to p[4..7], 16-byte aligned.
+inline void storeEachTwice(SseLanes v, float* p) {
+    _mm_store_ps(p, _mm_unpacklo_ps(v.v, v.v));
+    _mm_store_ps(p + 4, _mm_unpackhi_ps(v.v, v.v));
 }
 inline SseLanes finiteProbe(SseLanes v) {
     return v - v;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <algorithm>
+#include <type_traits>
 
 #include "effect/Batch.h"
 #include "effect/Biquad.h"
@@ -44,20 +45,26 @@ struct StereoChain {
         lowPass.storeStates(fx.lowPass[0], fx.lowPass[1]);
     }
 
-    // The clipper, driven, and the even-harmonic term with the drive taken out again.
+    // The clipper, driven, and the even-harmonic term with the drive taken
+    // out again, on the frames of y whose factors start at sample j.
+    template <class Factors, class C = float>
+    static V driveAndClip(const Factors& k, int j, V y, const SaturateConstants<C>& c = kSaturateConstants) {
+        const V s = saturate(k.drive(j) * y, c);
+        return addMul(s * k.invDrive(j), k.evenTerm(j), s * s);
+    }
     template <class Factors>
     static void driveAndClip(Batch<Factors> batch) {
-        const Factors& k = *batch.factors;
-        for (int j = 0; j < 2 * batch.numFrames; j += V::kCount) {
-            const V s = saturate(k.drive(j) * V::load(&batch.wet[j]));
-            store(s * k.invDrive(j) + k.evenTerm(j) * (s * s), &batch.wet[j]);
-        }
+        const std::conditional_t<Factors::kCopiedIntoLoops, const Factors, const Factors&> k = *batch.factors;
+        for (int j = 0; j < 2 * batch.numFrames; j += V::kCount)
+            store(driveAndClip(k, j, V::load(&batch.wet[j])), &batch.wet[j]);
     }
 
+    // One frame through the DC blocker and the low-pass.
+    Pair dcBlockAndLowPass(Pair h) { return lowPass.stepLowPass(dcBlock.step(h)); }
     // Frame i through the DC blocker and the low-pass.
     template <class Factors>
     void dcBlockAndLowPass(Batch<Factors> batch, int i) {
-        storePair(lowPass.stepLowPass(dcBlock.step(Pair::loadPair(&batch.wet[2 * i]))), &batch.wet[2 * i]);
+        storePair(dcBlockAndLowPass(Pair::loadPair(&batch.wet[2 * i])), &batch.wet[2 * i]);
     }
 
     // A non-finite value that entered a channel (a NaN or infinity at the
@@ -67,22 +74,28 @@ struct StereoChain {
     // from the next batch on. Frames before the bad one, the other channel
     // and the smoothed parameters are untouched. frameWaiting: the next
     // batch's first frame went into the front peaks already.
+    bool anyNonFiniteState() const {
+        return anyNaN(frontPeaks.probe()) || anyNaN(dcBlock.probe() + lowPass.probe());
+    }
     void clearNonFiniteStates(bool frameWaiting) {
-        if (!anyNaN(frontPeaks.probe()) && !anyNaN(dcBlock.probe() + lowPass.probe())) return;
+        if (!anyNonFiniteState()) return;
         frontPeaks.clearWhereNaN(frameWaiting);
         dcBlock.clearWhereNaN(dcBlock.probe());
         lowPass.clearWhereNaN(lowPass.probe());
     }
 
+    // The blend of the filtered frames l with their inputs x, whose factors
+    // start at sample j. A non-finite result leaves as silence.
+    template <class Factors>
+    static V blend(const Factors& k, int j, V l, V x) {
+        return finiteOrZero(addMul(k.wetGain(j) * l, k.dryGain(j), x));
+    }
+
     // The blend with the input, to the outputs.
     template <class Factors>
     static void blend(Batch<Factors> batch) {
-        const Factors& k = *batch.factors;
-        const auto out = [&](int j) {
-            // A non-finite result leaves as silence.
-            return finiteOrZero(k.wetGain(j) * V::load(&batch.wet[j]) +
-                                k.dryGain(j) * V::load(&batch.dry[j]));
-        };
+        const std::conditional_t<Factors::kCopiedIntoLoops, const Factors, const Factors&> k = *batch.factors;
+        const auto out = [&](int j) { return blend(k, j, V::load(&batch.wet[j]), V::load(&batch.dry[j])); };
         int i = 0;
         for (; i + V::kCount <= batch.numFrames; i += V::kCount) {
             storeFrames(out(2 * i), out(2 * i + V::kCount), batch.io.outL + i, batch.io.outR + i);

@@ -1,6 +1,7 @@
 #include "effect/VornOut.h"
 
 #include <cmath>
+#include <type_traits>
 #if defined(__arm__)
 #include <asm/hwcap.h>
 #include <sys/auxv.h>
@@ -8,6 +9,7 @@
 
 #include "effect/BatchScheduler.h"
 #include "effect/FilterDesign.h"
+#include "effect/GroupScheduler.h"
 #include "effect/Identity.h"
 
 namespace vornout {
@@ -43,27 +45,37 @@ std::vector<float> valuesOf(const vornout::ProgramRow& program) {
     return values;
 }
 
+// numFrames frames from io through the chain in lanes V: in NEON registers
+// four frames at a time, elsewhere in batches through memory.
+template <class V, class Factors, class FactorsOf>
+void runChain(VornOut& fx, StereoBuffers io, int numFrames, FactorsOf factorsOf) {
+#if defined(LANES_NEON)
+    if constexpr (std::is_same_v<V, NeonLanes>) {
+        runGroups<Factors>(fx, io, numFrames, factorsOf);
+    } else
+#endif
+    {
+        runBatches<V, Factors>(fx, io, numFrames, factorsOf);
+    }
+}
+
 // numFrames frames from io, every channel present, in lanes V.
 template <class V>
 void processFrames(VornOut& fx, StereoBuffers io, int numFrames) {
-    const auto from = [io](int first) {
-        return StereoBuffers{io.inL + first, io.inR + first, io.outL + first, io.outR + first};
-    };
     if (fx.settled.update(fx.chainParams.smoothers)) {
         const SteadyFactors<V> steady(fx.settled.factors);
-        runBatches<V, SteadyFactors<V>>(fx, numFrames, [&](int first, int frames, float* dry, float* wet) {
-            return Batch<SteadyFactors<V>>{from(first), frames, &steady, dry, wet};
-        });
+        runChain<V, SteadyFactors<V>>(fx, io, numFrames,
+                                      [&](int, int) -> const SteadyFactors<V>& { return steady; });
     } else {
         // Local smoothers, kept in registers; one set of factors for the
         // batch entering the chain, one for the batch leaving it.
         Smoothers smoothers = fx.chainParams.smoothers;
         MovingFactors<V> moving[2];
         int entered = 0;
-        runBatches<V, MovingFactors<V>>(fx, numFrames, [&](int first, int frames, float* dry, float* wet) {
+        runChain<V, MovingFactors<V>>(fx, io, numFrames, [&](int, int frames) -> const MovingFactors<V>& {
             MovingFactors<V>& factors = moving[entered++ % 2];
-            factors.fill(frames, [&] { return factorsFor(smoothers.step()); });
-            return Batch<MovingFactors<V>>{from(first), frames, &factors, dry, wet};
+            factors.fill(frames, smoothers);
+            return factors;
         });
         fx.chainParams.smoothers = smoothers;
     }

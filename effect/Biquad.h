@@ -25,6 +25,30 @@ struct Biquad {
 
 // The left and right sections of one filter in lanes V (Lanes.h), for the
 // length of a block. They share the coefficients, not the states.
+// Two sections' coefficients, each twice, as one four-lane vector running
+// both sections on both channels loads them: lanes 0 and 1 the first
+// section's, lanes 2 and 3 the second's. Kept beside the sections whenever
+// they are designed, so a block's loop starts with one load a coefficient.
+struct PairedCoefficients {
+    alignas(16) float b0[4];
+    alignas(16) float b1[4];
+    alignas(16) float b2[4];
+    alignas(16) float a1[4];
+    alignas(16) float a2[4];
+
+    void set(const Biquad& first, const Biquad& second) {
+        const auto pair = [](float(&to)[4], float a, float b) {
+            to[0] = to[1] = a;
+            to[2] = to[3] = b;
+        };
+        pair(b0, first.b0, second.b0);
+        pair(b1, first.b1, second.b1);
+        pair(b2, first.b2, second.b2);
+        pair(a1, first.a1, second.a1);
+        pair(a2, first.a2, second.a2);
+    }
+};
+
 template <class V>
 struct StereoBiquad {
     V b0, b1, b2, a1, a2;

@@ -27,7 +27,8 @@ struct FrontPeaks {
     StereoBiquad<V> lowPeak;
     StereoBiquad<V> presencePeak;
 
-    FrontPeaks(const Biquad (&low)[2], const Biquad (&presence)[2])
+    // (The paired coefficients are the four-lane form's.)
+    FrontPeaks(const Biquad (&low)[2], const Biquad (&presence)[2], const PairedCoefficients&)
         : lowPeak(low[0], low[1]), presencePeak(presence[0], presence[1]) {}
 
     void storeStates(Biquad (&low)[2], Biquad (&presence)[2]) const {
@@ -68,17 +69,18 @@ struct FrontPeaks<V, true> {
     V afterLow;             // that frame through the 110 Hz peak, in lanes 0 and 1
     V heldZ1, heldZ2;       // the 110 Hz peak's states before a batch's next frame went in
 
-    FrontPeaks(const Biquad (&low)[2], const Biquad (&presence)[2])
+    // The coefficients from `paired`, 110 Hz then 2800 Hz.
+    FrontPeaks(const Biquad (&low)[2], const Biquad (&presence)[2], const PairedCoefficients& paired)
         : peaks(low[0], low[1]),
           frame(V::splat(0.0f)),
           afterLow(V::splat(0.0f)),
           heldZ1(peaks.z1),
           heldZ2(peaks.z2) {
-        peaks.b0 = V::fromHalves(low[0].b0, presence[0].b0);
-        peaks.b1 = V::fromHalves(low[0].b1, presence[0].b1);
-        peaks.b2 = V::fromHalves(low[0].b2, presence[0].b2);
-        peaks.a1 = V::fromHalves(low[0].a1, presence[0].a1);
-        peaks.a2 = V::fromHalves(low[0].a2, presence[0].a2);
+        peaks.b0 = V::load(paired.b0);
+        peaks.b1 = V::load(paired.b1);
+        peaks.b2 = V::load(paired.b2);
+        peaks.a1 = V::load(paired.a1);
+        peaks.a2 = V::load(paired.a2);
         peaks.z1 = V::joinPairs(peaks.z1, V::loadFrame(&presence[0].z1, &presence[1].z1));
         peaks.z2 = V::joinPairs(peaks.z2, V::loadFrame(&presence[0].z2, &presence[1].z2));
     }

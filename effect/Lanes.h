@@ -20,7 +20,7 @@
 //   finiteProbe, anyNaN, zeroWhereNaN, mulAdd, addMul, subMul: lane by lane,
 //   in the same order on every kind, so every kind gives the same results to the last bit (no
 //   fused multiply-add anywhere), and every one keeps a NaN as NaN.
-// Four-lane kinds also offer V::fromHalves(lo, hi), V::joinPairs(a, b),
+// Four-lane kinds also offer V::joinPairs(a, b),
 // V::spliceHalves(a, b) and storeUpperPair(v, p), for two filters side by side,
 // and snapped(value, target, distance), loadUninterleaved(p, even, odd),
 // storeEachTwice(v, p) and opaque(v), for the glides of four frames at once

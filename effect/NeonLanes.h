@@ -68,8 +68,6 @@ struct NeonLanes {
     float32x4_t v;
 
     static NeonLanes splat(float x) { return {vdupq_n_f32(x)}; }
-    // lo in lanes 0 and 1, hi in lanes 2 and 3.
-    static NeonLanes fromHalves(float lo, float hi) { return {vcombine_f32(vdup_n_f32(lo), vdup_n_f32(hi))}; }
     // The samples at `left` and `right`, zeros above.
     static NeonLanes loadFrame(const float* left, const float* right) {
         return {vcombine_f32(vld1_lane_f32(right, vld1_dup_f32(left), 1), vdup_n_f32(0.0f))};

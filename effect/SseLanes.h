@@ -20,8 +20,6 @@ struct SseLanes {
     Floats v;
 
     static SseLanes splat(float x) { return {Floats{x, x, x, x}}; }
-    // lo in lanes 0 and 1, hi in lanes 2 and 3.
-    static SseLanes fromHalves(float lo, float hi) { return {Floats{lo, lo, hi, hi}}; }
     // The samples at `left` and `right`, zeros above.
     static SseLanes loadFrame(const float* left, const float* right) {
         return {_mm_unpacklo_ps(_mm_load_ss(left), _mm_load_ss(right))};

@@ -35,7 +35,7 @@ struct StereoChain {
     StereoBiquad<Pair> lowPass;
 
     explicit StereoChain(const VornOut& fx)
-        : frontPeaks(fx.lowPeak, fx.presencePeak),
+        : frontPeaks(fx.lowPeak, fx.presencePeak, fx.frontCoefficients),
           dcBlock(fx.dcBlock[0], fx.dcBlock[1]),
           lowPass(fx.lowPass[0], fx.lowPass[1]) {}
 

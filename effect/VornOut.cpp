@@ -143,6 +143,7 @@ void VornOut::updateCoefficients(float a) {
     copyCoefficients(lowPeak[1], lowPeak[0]);
     copyCoefficients(presencePeak[1], presencePeak[0]);
     copyCoefficients(lowPass[1], lowPass[0]);
+    frontCoefficients.set(lowPeak[0], presencePeak[0]);
     coeffAmount = a;
 }
 

@@ -35,6 +35,7 @@ public:
     Biquad lowPeak[2];
     Biquad presencePeak[2];
     Biquad lowPass[2];
+    PairedCoefficients frontCoefficients;  // lowPeak's and presencePeak's, as the four-lane loops load them
     DcBlocker dcBlock[2];
     ChainParams chainParams;  // every parameter, smoothed, shared by both channels
     SettledFactors settled;

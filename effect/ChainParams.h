@@ -4,6 +4,8 @@
 // settled block (FrameFactors.h), with no more code.
 #pragma once
 
+#include <atomic>
+
 #include "effect/Definition.h"
 #include "effect/Smoother.h"
 #include "framework/Plugin.h"
@@ -49,11 +51,27 @@ struct ChainParams {
                 Smoother::coefficientFor(sampleRate * static_cast<float>(kParamTable[i].glideSeconds));
     }
 
-    // Each parameter's target from its cell: a block whose parameters did not
-    // move pays no conversion.
-    void readTargets(const rux::Plugin& plugin) {
+    // The cells the targets come from, once the plugin's parameters are in
+    // place (a cell never moves). A row the plugin lacks reads 0, as
+    // getParameterNormalized has it, without that check every block.
+    void useCells(const rux::Plugin& plugin) {
         for (int i = 0; i < kNumParams; ++i)
-            smoothers[i].target = targets_[i].from(plugin, i, kParamTable[i].toChain);
+            cells_[i] = i < plugin.numParams() ? plugin.paramValues[i].get() : &kNoCell;
+    }
+
+    // Each parameter's target from its cell; true when a cell changed. A block
+    // whose parameters did not move pays no conversion.
+    bool readTargets(const rux::Plugin& plugin) {
+        bool changed = false;
+        for (int i = 0; i < kNumParams; ++i) {
+            const float value = cells_[i]->load(std::memory_order_relaxed);
+            if (value != targets_[i].cell) {
+                targets_[i].cell = value;
+                smoothers[i].target = kParamTable[i].toChain(plugin.params[i].toPlain(value));
+                changed = true;
+            }
+        }
+        return changed;
     }
 
     void jumpToTargets() {
@@ -61,21 +79,15 @@ struct ChainParams {
     }
 
 private:
-    // A target, converted again only when the value in its cell changed.
-    struct CachedTarget {
-        float cell = -1.0f;  // no cell holds this
-        float target = 0.0f;
+    static inline const std::atomic<float> kNoCell{0.0f};
 
-        float from(const rux::Plugin& plugin, int index, float (*convert)(float plain)) {
-            const float value = plugin.getParameterNormalized(index);
-            if (value != cell) {
-                cell = value;
-                target = convert(plugin.params[index].toPlain(value));
-            }
-            return target;
-        }
+    // The value last read from a parameter's cell; no cell holds -1, so the
+    // first read converts.
+    struct CachedTarget {
+        float cell = -1.0f;
     };
 
+    const std::atomic<float>* cells_[kNumParams] = {};
     CachedTarget targets_[kNumParams];
 };
 

@@ -109,6 +109,7 @@ VornOut::VornOut() {
     bypassSwitch = paramSpecOf(vornout::kParamTable[vornout::kBypassRow]);
     for (const vornout::ProgramRow& program : vornout::kProgramTable)
         addProgram(program.name, valuesOf(program));
+    chainParams.useCells(*this);
 }
 
 void VornOut::prepare(double sampleRate, int) {

@@ -46,17 +46,9 @@ void Plugin::beginBlock(int32_t numFrames) {
 void Plugin::runBlock(ProcessContext& context) {
     float** const inputs = context.inputs;
     float** const outputs = context.outputs;
-    const int32_t numFrames = context.numFrames;
-    // An output that is also an input holds the audio to process in place.
+    if (!overwritesOutputs) clearSeparateOutputs(context);
     bool complete = inputs != nullptr && outputs != nullptr;
-    for (int32_t i = 0; outputs != nullptr && i < numOutputs; ++i) {
-        float* out = outputs[i];
-        if (out == nullptr) {
-            complete = false;
-        } else if (!overwritesOutputs && !isInput(out, inputs, numInputs)) {
-            std::fill(out, out + numFrames, 0.0f);
-        }
-    }
+    for (int32_t i = 0; complete && i < numOutputs; ++i) complete = outputs[i] != nullptr;
     for (int32_t i = 0; complete && i < numInputs; ++i) complete = inputs[i] != nullptr;
 
     numMidiOut = 0;
@@ -64,6 +56,19 @@ void Plugin::runBlock(ProcessContext& context) {
         process(context);
     } else {
         processWithStandIns(context);
+    }
+}
+
+// Audio thread: silence in every output the effect may leave as it is; an
+// output that is also an input holds the audio to process in place. Kept out
+// of line, so that runBlock, for an effect that overwrites its outputs, is
+// a few checks before the effect.
+[[gnu::noinline]] void Plugin::clearSeparateOutputs(const ProcessContext& context) {
+    float** const outputs = context.outputs;
+    for (int32_t i = 0; outputs != nullptr && i < numOutputs; ++i) {
+        float* out = outputs[i];
+        if (out != nullptr && !isInput(out, context.inputs, numInputs))
+            std::fill(out, out + context.numFrames, 0.0f);
     }
 }
 

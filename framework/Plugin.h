@@ -178,6 +178,7 @@ public:
 private:
     // runBlock's path for a block with a missing channel.
     void processWithStandIns(ProcessContext& context);
+    void clearSeparateOutputs(const ProcessContext& context);
     // Store a value already known to be in 0..1, then notify the effect.
     void storeAndNotify(int index, float normalized);
     // The chunk, with the bypass switch's entry when `bypass` is given.

@@ -20,7 +20,8 @@ void processBlock(HostRecord& record, Plugin& plugin, float** inputs, float** ou
     context.numInputs = plugin.numInputs;
     context.numOutputs = plugin.numOutputs;
     context.numFrames = numFrames;
-    plugin.orderIncoming(numFrames);
+    // Most blocks have no MIDI either way, and then nothing to order or send.
+    if (plugin.numMidiIn > 0) plugin.orderIncoming(numFrames);
     context.midiEvents = plugin.midiIn;
     context.numMidiEvents = plugin.numMidiIn;
     context.sampleRate = plugin.sampleRate;
@@ -29,7 +30,7 @@ void processBlock(HostRecord& record, Plugin& plugin, float** inputs, float** ou
 
     plugin.runBlock(context);
     plugin.numMidiIn = 0;
-    sendMidiOut(record, plugin);
+    if (plugin.numMidiOut > 0) sendMidiOut(record, plugin);
 }
 
 }  // namespace rux::vst2

@@ -17,7 +17,8 @@ void processBlock(HostRecord& record, Plugin& plugin, float** inputs, float** ou
 void receiveEvents(Plugin& plugin, const VstEvents* events);
 // Audio thread: the host's transport for this block, if it answers.
 void readTransport(HostRecord& record, TransportInfo& transport);
-// Audio thread, after process(): the effect's events to the host.
+// Audio thread, after process(), when the effect queued an event: its events
+// to the host.
 void sendMidiOut(HostRecord& record, Plugin& plugin);
 
 }  // namespace rux::vst2

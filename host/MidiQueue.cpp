@@ -34,7 +34,7 @@ void receiveEvents(Plugin& plugin, const VstEvents* events) {
 // Audio thread, after process(). Offsets go out as the effect wrote them.
 void sendMidiOut(HostRecord& record, Plugin& plugin) {
     const int32_t count = plugin.numMidiOut;
-    if (count == 0 || record.hostCallback == nullptr || !plugin.sendsMidi) return;
+    if (record.hostCallback == nullptr || !plugin.sendsMidi) return;
     const MidiEvent* midiOut = plugin.midiOut;
     for (int32_t i = 0; i < count; ++i) {
         VstMidiEvent& out = record.vstMidiOut[i];

@@ -59,19 +59,16 @@ struct ChainParams {
             cells_[i] = i < plugin.numParams() ? plugin.paramValues[i].get() : &kNoCell;
     }
 
-    // Each parameter's target from its cell; true when a cell changed. A block
-    // whose parameters did not move pays no conversion.
-    bool readTargets(const rux::Plugin& plugin) {
-        bool changed = false;
+    // Each parameter's target from its cell: a block whose parameters did not
+    // move pays no conversion.
+    void readTargets(const rux::Plugin& plugin) {
         for (int i = 0; i < kNumParams; ++i) {
             const float value = cells_[i]->load(std::memory_order_relaxed);
             if (value != targets_[i].cell) {
                 targets_[i].cell = value;
                 smoothers[i].target = kParamTable[i].toChain(plugin.params[i].toPlain(value));
-                changed = true;
             }
         }
-        return changed;
     }
 
     void jumpToTargets() {
